@@ -1,0 +1,161 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace dm::app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+using Setter = std::function<std::string(Options&, std::string_view)>;
+
+template <class T>
+Setter Number(std::optional<T> Options::*field, T low, T high) {
+    return [field, low, high](Options& o, std::string_view v) -> std::string {
+        T value{};
+        if (!ParseNumber(v, value) || value < low || value > high) {
+            return "expects a number from " + std::to_string(low) + " to " + std::to_string(high);
+        }
+        o.*field = value;
+        return {};
+    };
+}
+
+Setter Text(std::optional<std::string> Options::*field) {
+    return [field](Options& o, std::string_view v) -> std::string {
+        if (v.empty()) return "expects a path";
+        o.*field = std::string(v);
+        return {};
+    };
+}
+
+const std::map<std::string_view, Setter>& ValueOptions() {
+    static const std::map<std::string_view, Setter> options = {
+        {"--frames", Number<std::int64_t>(&Options::frames, 0, INT64_MAX)},
+        {"--seconds", Number<double>(&Options::seconds, 0, 1e9)},
+        {"--fps",
+         [](Options& o, std::string_view v) -> std::string {
+             float f = 0;
+             if (!ParseNumber(v, f) || !(f >= 1 && f <= 1000)) return "expects 1 to 1000";
+             o.fps = f;
+             return {};
+         }},
+        {"--seed", Number<std::uint32_t>(&Options::seed, 0, UINT32_MAX)},
+        {"--store", Text(&Options::storePath)},
+        {"--scene", Number<int>(&Options::scene, 0, 4)},
+        {"--ship", Number<int>(&Options::ship, 0, 1000)},
+        {"--level", Number<int>(&Options::level, 0, 59)},
+        {"--quality", Number<int>(&Options::quality, 0, 2)},
+        {"--storm", Number<float>(&Options::storm, 0.f, 1.f)},
+        {"--time-of-day", Number<float>(&Options::timeOfDay, 0.f, 1.f)},
+        {"--sky", Number<int>(&Options::sky, 0, 1)},
+        {"--icebergs", Number<int>(&Options::icebergs, 0, 20)},
+        {"--traffic", Number<int>(&Options::traffic, 0, 100)},
+        {"--mines", Number<int>(&Options::mines, 0, 1000)},
+        {"--dump", Text(&Options::dumpPath)},
+        {"--screenshot", Text(&Options::screenshotPath)},
+    };
+    return options;
+}
+
+const std::map<std::string_view, bool Options::*>& Flags() {
+    static const std::map<std::string_view, bool Options::*> flags = {
+        {"--headless", &Options::headless},   {"--departure", &Options::departure},
+        {"--sandbox", &Options::sandbox},     {"--robot", &Options::robot},
+        {"--deform-robot", &Options::deformRobot}, {"--help", &Options::help},
+        {"-h", &Options::help},               {"--version", &Options::version},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+    ParsedCommandLine result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        if (auto flag = Flags().find(arg); flag != Flags().end()) {
+            if (hasValue) {
+                result.error = std::string(arg) + " takes no value";
+                return result;
+            }
+            result.options.*(flag->second) = true;
+            continue;
+        }
+        auto option = ValueOptions().find(arg);
+        if (option == ValueOptions().end()) {
+            result.error = "unknown option " + std::string(args[i]);
+            return result;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                result.error = std::string(arg) + " needs a value";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (std::string problem = option->second(result.options, value); !problem.empty()) {
+            result.error = std::string(arg) + " " + problem + " (got \"" + std::string(value) + "\")";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string VersionText() { return "dockmaster " DOCKMASTER_VERSION; }
+
+std::string UsageText() {
+    return R"(Usage: dockmaster [options]
+
+Take one ship at a time into or out of harbour.
+
+Running
+  --headless            no window, no sound: the virtual clock runs frame after frame
+  --frames N            stop after N frames
+  --seconds S           stop after S seconds (real time; virtual time when headless)
+  --fps F               frames per second of the clock (default 60)
+  --seed N              seed of the random generator (headless runs default to 1)
+  --store PATH          settings and progress file
+                        (default $XDG_DATA_HOME/dockmaster/settings.db,
+                         else ~/.local/share/dockmaster/settings.db)
+  --scene N             open scene N: 0 menu, 1 sea, 2 sandbox, 3 and 4 terrain
+  --dump FILE           write one JSON line of the play state per second of game time
+  --screenshot FILE     save the last frame as a PNG picture
+
+Game state (as the menu would choose; nothing is stored)
+  --ship N              ship, 0 to the number of ships - 1
+  --level N             level 0 to 59; without --scene, starts it as a level button does
+  --departure           departure levels instead of arrivals
+  --sandbox             the sandbox: the chart editor, or with --level its working layout
+  --robot               the game plays and chains levels by itself
+  --deform-robot        hull-damage test mode, ship after ship
+  --quality N           graphics quality 0 low, 1 medium, 2 high
+  --storm X             storm strength 0 to 1
+  --time-of-day X       day slider 0 to 1
+  --sky N               sky 0 clear or 1 overcast
+  --icebergs N          icebergs 0 to 20
+  --traffic N           traffic ships
+  --mines N             sea mines
+
+  --help                this text
+  --version             the program's version
+)";
+}
+
+}  // namespace dm::app

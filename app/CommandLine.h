@@ -1,0 +1,39 @@
+#pragma once
+// The program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dm::app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;  // real clock; virtual when headless
+    float fps = 60;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> storePath;
+    std::optional<int> scene;
+
+    // Game-state choices, as the menu would make them.
+    std::optional<int> ship, level, quality, sky, icebergs, traffic, mines;
+    std::optional<float> storm, timeOfDay;
+    bool departure = false, sandbox = false, robot = false, deformRobot = false;
+
+    std::optional<std::string> dumpPath, screenshotPath;
+    bool help = false, version = false;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the line was understood
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace dm::app

@@ -1,0 +1,137 @@
+#include "Game.h"
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <thread>
+
+#include "PlayStateDump.h"
+#include "content/Scenes.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/state/GameManager.h"
+#include "platform/Advertising.h"
+#include "store/SettingsStore.h"
+
+namespace dm::app {
+
+namespace {
+
+std::string ApplyGameState(const Options& o, GameManager& gm) {
+    if (o.ship) {
+        if (*o.ship >= gm.ShipCount()) {
+            return "--ship must be below " + std::to_string(gm.ShipCount());
+        }
+        gm.shipInd = *o.ship;
+    }
+    if (o.level) gm.levelDiff = *o.level;
+    if (o.departure) gm.departure = true;
+    if (o.sandbox) gm.isSandBox = true;
+    if (o.robot) gm.isRobot = true;
+    if (o.deformRobot) gm.isDeformRobot = true;
+    if (o.quality) gm.quality = *o.quality;
+    if (o.storm) gm.stormForce = *o.storm;
+    if (o.timeOfDay) gm.timeOfDay = *o.timeOfDay;
+    if (o.sky) gm.skyInd = *o.sky;
+    if (o.icebergs) gm.iceNum = *o.icebergs;
+    if (o.traffic) gm.activeShipNum = *o.traffic;
+    if (o.mines) gm.bombNum = *o.mines;
+    return {};
+}
+
+// The scene after the menu's first frame: asked for directly, a level started as its button
+// would start it, or the sandbox editor.
+void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
+    if (o.scene) {
+        if (*o.scene != content::kMenuScene) world.LoadScene(*o.scene);
+    } else if (o.level) {
+        gm.LoadGameScene();
+    } else if (o.sandbox) {
+        world.LoadScene(content::kSandboxScene);
+    }
+}
+
+}  // namespace
+
+int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interrupted) {
+    if (o.screenshotPath) {
+        err << "dockmaster: --screenshot needs the renderer, which this build does not have yet\n";
+        return kExitUsage;
+    }
+
+    std::unique_ptr<SettingsStore> store;
+    try {
+        store = SettingsStore::Open(o.storePath ? std::filesystem::path(*o.storePath)
+                                                : SettingsStore::DefaultPath());
+    } catch (const StoreError& e) {
+        err << "dockmaster: " << e.what() << '\n';
+        return kExitFailure;
+    }
+
+    std::unique_ptr<PlayStateDump> dump;
+    if (o.dumpPath) {
+        std::string problem;
+        dump = PlayStateDump::Open(*o.dumpPath, problem);
+        if (!dump) {
+            err << "dockmaster: " << problem << '\n';
+            return kExitFailure;
+        }
+    }
+
+    // Headless runs repeat exactly unless asked otherwise.
+    Random::InitState(o.seed ? *o.seed : o.headless ? 1u : std::random_device{}());
+
+    World world;
+    world.ProvideService<SettingsStore>(store.get());
+    SilentAdvertService adverts;
+    world.ProvideService<AdvertService>(&adverts);
+    content::RegisterScenes(world);
+    world.LoadSceneNow(content::kMenuScene);
+
+    GameManager* gm = GameManager::instance();
+    if (!gm) {
+        err << "dockmaster: the menu scene has no game-state object\n";
+        return kExitFailure;
+    }
+    if (std::string problem = ApplyGameState(o, *gm); !problem.empty()) {
+        err << "dockmaster: " << problem << '\n';
+        return kExitUsage;
+    }
+    ChooseFirstScene(o, world, *gm);
+
+    if (!o.headless) {
+        err << "dockmaster: this build has no window yet; running without one"
+               " (Ctrl-C to stop)\n";
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const float frameSeconds = 1.f / o.fps;
+    const auto start = Clock::now();
+    auto last = start;
+    for (std::int64_t frame = 0;; ++frame) {
+        if (o.frames && frame >= *o.frames) break;
+        if (o.seconds) {
+            const double elapsed = o.headless
+                                       ? world.clock().realTime
+                                       : std::chrono::duration<double>(Clock::now() - start).count();
+            if (elapsed + 1e-9 >= *o.seconds) break;
+        }
+        if (world.quitRequested() || (interrupted && interrupted->load())) break;
+
+        float dt = frameSeconds;
+        if (!o.headless) {
+            // Keep to the frame rate on the real clock, and measure what the frame took.
+            std::this_thread::sleep_until(last + std::chrono::duration<double>(frameSeconds));
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        world.Step(dt);
+        if (dump) dump->AfterFrame(world);
+    }
+    if (dump) dump->Finish(world);
+    return kExitOk;
+}
+
+}  // namespace dm::app

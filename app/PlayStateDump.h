@@ -1,0 +1,33 @@
+#pragma once
+// --dump: one JSON object per line for each second of game time, describing the play state.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace dm {
+class World;
+}
+
+namespace dm::app {
+
+class PlayStateDump {
+public:
+    // Nullptr with `error` set when the file cannot be written.
+    static std::unique_ptr<PlayStateDump> Open(const std::string& path, std::string& error);
+
+    // After each frame: writes a line whenever game time has passed another whole second.
+    void AfterFrame(const World& world);
+    // The closing line, so even a run shorter than a second leaves its state.
+    void Finish(const World& world);
+
+private:
+    explicit PlayStateDump(std::ofstream out) : out_(std::move(out)) {}
+    void Write(const World& world);
+
+    std::ofstream out_;
+    long long lastSecond_ = 0;
+    long long lastFrameWritten_ = -1;
+};
+
+}  // namespace dm::app

@@ -1,0 +1,12 @@
+# Every dependency is a Debian package; scripts/deps installs the missing ones.
+find_package(PkgConfig REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json 3 CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+if(DM_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(DM_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

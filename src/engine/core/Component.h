@@ -1,0 +1,89 @@
+#pragma once
+// A component: behaviour attached to an object. The world calls its hooks:
+//   Awake       when created (or when its object first becomes active)
+//   Start       before its first frame, after every Awake of the same scene load
+//   FixedUpdate each physics step          Update      each frame
+//   LateUpdate  after the frame's routines  OnDestroy   when it or its object is destroyed
+// and the contact and trigger callbacks that the physics module raises.
+// Inactive objects and disabled components get no hooks.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Object.h"
+#include "core/Routine.h"
+
+namespace dm {
+
+class GameObject;
+class Transform;
+class World;
+struct Collision;  // defined by the physics module
+class Collider;    // defined by the physics module
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);  // clears the handle
+    void StopAllRoutines();
+
+    // A copy of this component for a run-time copy of its object; nullptr: not copied.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool awakeQueued_ = false;
+    std::size_t registryIndex_ = 0;
+    std::vector<RoutineHandle> routines_;
+};
+
+// A component that copies itself by its copy constructor when its object is copied.
+template <class Derived>
+class CopyableComponent : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    CopyableComponent() = default;
+    CopyableComponent(const CopyableComponent&) : Component() {}
+};
+
+}  // namespace dm

@@ -1,0 +1,192 @@
+#pragma once
+// The world: every object, the clock, the routines, the scenes and the frame loop.
+//
+// One frame, in order:
+//   pending Start hooks
+//   each physics step owed by the scaled clock:
+//       FixedUpdate hooks -> simulate -> contact and trigger callbacks -> physics-step waits
+//   input -> Update hooks -> frame and seconds waits -> LateUpdate hooks -> render
+//   end-of-frame waits -> deferred destroys -> a pending scene load
+//
+// The live world is reachable as World::Current() so that components, routines and the
+// single-instance lookups need no handle passed around.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/GameObject.h"
+#include "core/Routine.h"
+#include "core/Template.h"
+#include "core/Time.h"
+
+namespace dm {
+
+// An engine service that takes part in the frame (physics, input, render, audio).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void Simulate(float /*step*/) {}
+    virtual void DispatchContacts() {}
+    virtual void PollInput() {}
+    virtual void Render() {}
+    virtual void OnObjectDestroyed(GameObject&) {}
+    virtual void OnSceneLoaded(int /*buildIndex*/) {}
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    RoutineScheduler& routines() { return routines_; }
+    TemplateRegistry& templates() { return templates_; }
+
+    // ----- objects
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    void Destroy(GameObject& object);      // at the end of the frame
+    void Destroy(Component& component);    // at the end of the frame
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject& Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& t, Transform* parent = nullptr);
+    // A deep copy of an object tree: transforms and every component that can copy itself.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    // While a batch is open, Awake hooks wait until the outermost batch closes, so a
+    // builder can set every field before any component wakes.
+    class CreationBatch {
+    public:
+        explicit CreationBatch(World& w) : world_(w) { ++world_.batchDepth_; }
+        ~CreationBatch() { world_.CloseBatch(); }
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // ----- finding
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (!Findable(c, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (!Findable(c, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        }
+        return found;
+    }
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    std::size_t ObjectCount() const;
+
+    // ----- scenes by build index
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    void LoadScene(int buildIndex);     // after the current frame
+    void LoadSceneNow(int buildIndex);  // at once: start-up and tests
+    int activeScene() const { return activeScene_; }
+    std::string activeSceneName() const;
+    bool HasScene(int buildIndex) const;
+
+    // ----- the frame loop
+    void Step(float realSeconds);
+    void AddSubsystem(Subsystem& s) { subsystems_.push_back(&s); }
+    void RemoveSubsystem(Subsystem& s);
+
+    // ----- services of the platform (store, audio, adverts...), by type; owned elsewhere
+    template <class T>
+    void ProvideService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* Service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ----- the application asks to end (the menu's quit button)
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // ----- log
+    void AppendLog(std::string line) { logLines_.push_back(std::move(line)); }
+    const std::vector<std::string>& logLines() const { return logLines_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    static bool Findable(const Component* c, bool includeInactive);
+    void AttachComponent(GameObject& object, Component& c);
+    void WakeIfReady(Component& c);
+    void WakeHierarchy(GameObject& object);
+    void CloseBatch();
+    void RunPendingStarts();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void FlushDestroys();
+    void FreeDead();
+    GameObject& CloneTree(const GameObject& original, Transform* parent);
+
+    template <class Hook>
+    void ForEachLive(Hook hook) {
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) hook(*c);
+        }
+    }
+
+    struct Scene {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    World* previous_ = nullptr;
+    Clock clock_;
+    RoutineScheduler routines_;
+    TemplateRegistry templates_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; nullptr once destroyed
+    std::vector<Component*> awakeQueue_;
+    std::vector<Component*> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Scene> scenes_;
+    std::optional<int> pendingScene_;
+    int activeScene_ = -1;
+    int batchDepth_ = 0;
+    bool hasDead_ = false;
+    bool quitRequested_ = false;
+    std::vector<Subsystem*> subsystems_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::string> logLines_;
+};
+
+}  // namespace dm

@@ -1,0 +1,51 @@
+#pragma once
+// A picture: a sprite (named; the renderer makes its sprites procedurally) tinted by colour,
+// drawn whole or filled part of the way - the radial gauges of the helm are filled images.
+
+#include <memory>
+#include <string>
+
+#include "ui/Graphic.h"
+
+namespace dm::ui {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// Where a fill starts. Horizontal fills use Left or Right, vertical ones Bottom or Top; a
+// side that does not fit the method counts as that method's first side (Left, Bottom).
+enum class FillOrigin { Bottom, Right, Top, Left };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // empty: a plain coloured rectangle
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    FillOrigin fillOrigin = FillOrigin::Bottom;
+    bool fillClockwise = true;  // radial fills only
+
+    Image() = default;
+    Image(const Image&) = default;
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);  // clamped to 0..1
+
+    // What the renderer draws, in the rect's local space.
+    // Horizontal and vertical fills (and unfilled images): the visible part of the rect.
+    Box VisibleRect() const;
+    // Radial fills: the pie slice from the origin side, angles in degrees counter-clockwise
+    // from +x; a clockwise fill has a negative sweep.
+    struct Arc {
+        float startDegrees = 0;
+        float sweepDegrees = 0;
+    };
+    Arc RadialArc() const;
+    bool IsRadialFill() const {
+        return type == ImageType::Filled && fillMethod == FillMethod::Radial360;
+    }
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace dm::ui

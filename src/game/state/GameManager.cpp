@@ -1,0 +1,160 @@
+#include "game/state/GameManager.h"
+
+#include <algorithm>
+
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/state/Keys.h"
+#include "game/state/ObjContainer.h"
+#include "game/state/Prefs.h"
+#include "platform/Advertising.h"
+#include "store/Json.h"
+
+namespace dm {
+
+namespace {
+// Advert unit identifiers; a phone build sets its own.
+const std::string kBannerUnit = "banner";
+const std::string kRewardedUnit = "rewarded";
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+    terrainLevels.assign(std::begin(kTerrainLevelsA), std::end(kTerrainLevelsA));
+    terrainLevels1.assign(std::begin(kTerrainLevelsB), std::end(kTerrainLevelsB));
+
+    if (instance_) {
+        // The menu scene was loaded again: the live object keeps the progress and settings.
+        world().DestroyImmediate(gameObject());
+        return;
+    }
+    instance_ = this;
+    world().DontDestroyOnLoad(gameObject());
+
+    PrefUpdate(keys::kSave, sv);
+    PrefUpdate(keys::kSaveDep, svDep);
+
+    if (auto* registry = world().FindObjectOfType<ObjContainer>()) {
+        if (!registry->isAwake) registry->ObjAwake();
+    }
+}
+
+void GameManager::Start() {
+    const std::int32_t stored = Prefs::GetInt(keys::kNpa, keys::kNpaUnasked);
+    if (stored == 1) {
+        adverts().SetUserConsent(true);
+        isConsent = true;
+    }
+    npa = stored;
+    RequestBanner();
+    SetupLoader();
+    RequestRewardedAd();
+    shipsforads.assign(shipTemplates.size(), 0);
+}
+
+void GameManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GameManager::PrefUpdate(std::string_view prefKey, Save& save) {
+    const std::size_t n = shipTemplates.size() * kLevelsPerShip;
+    if (Prefs::HasKey(prefKey)) {
+        Save stored;
+        // A text that is not ours is treated as absent and left in the store: the next save
+        // of this record replaces it.
+        if (FromJson(Prefs::GetString(prefKey), stored).Has("effSave")) {
+            if (stored.effSave.size() < n) stored.effSave.resize(n, 0);
+            save = std::move(stored);
+            return;
+        }
+    }
+    save.effSave.assign(n, 0);
+}
+
+bool GameManager::SaveResult(std::int32_t eff) {
+    if (isSandBox) return false;
+    Save& record = departure ? svDep : sv;
+    const std::string_view key = departure ? keys::kSaveDep : keys::kSave;
+    if (shipInd < 0 || levelDiff < 0 || levelDiff >= kLevelsPerShip) return false;
+    const std::size_t index = static_cast<std::size_t>(shipInd * kLevelsPerShip + levelDiff);
+    if (record.effSave.size() <= index) {
+        record.effSave.resize(std::max(index + 1, shipTemplates.size() * kLevelsPerShip), 0);
+    }
+    if (record.effSave[index] >= eff) return false;
+    record.effSave[index] = eff;
+    Prefs::SetString(key, ToJson(record));
+    return true;
+}
+
+int GameManager::SceneForLevel(std::int32_t level) const {
+    int scene = 1;
+    if (std::find(terrainLevels.begin(), terrainLevels.end(), level) != terrainLevels.end()) {
+        scene = 3;
+    }
+    if (std::find(terrainLevels1.begin(), terrainLevels1.end(), level) != terrainLevels1.end()) {
+        scene = 4;
+    }
+    return scene;
+}
+
+void GameManager::LoadGameScene() { world().LoadScene(SceneForLevel(levelDiff)); }
+
+void GameManager::RobotNextLevel() {
+    ++robotNum;
+    // Past the last level the chain starts again at the first: level 60 has no place in
+    // the progress records.
+    levelDiff = (levelDiff + 1) % kLevelsPerShip;
+    shipInd = Random::Range(0, std::max(ShipCount(), 1));
+    stormForce = Random::Range(0.f, 1.f);
+    timeOfDay = Random::Range(0.f, 1.f);
+    iceNum = Random::Range(0, 20);
+    activeShipNum = Random::Range(0, 5);
+    quality = Random::Range(0, 3);
+    bombNum = Random::Range(0, 200);
+    LoadGameScene();
+}
+
+// ----- adverts and consent
+
+AdvertService& GameManager::adverts() const {
+    if (AdvertService* service = world().Service<AdvertService>()) return *service;
+    if (!silentAdverts_) {
+        const_cast<GameManager*>(this)->silentAdverts_ = std::make_unique<SilentAdvertService>();
+    }
+    return *silentAdverts_;
+}
+
+int GameManager::GetScreenWidthDp() const { return adverts().ScreenWidthDp(); }
+
+void GameManager::RequestBanner() {
+    adverts().CreateBanner(GetScreenWidthDp(), kBannerUnit);
+    adverts().HideBanner();
+}
+
+void GameManager::SetupLoader() { adverts().CreateRewardedLoader(); }
+
+void GameManager::RequestRewardedAd() { adverts().RequestRewarded(kRewardedUnit); }
+
+void GameManager::BannerHide() {
+    if (adverts().HasBanner() && isBannerShow) adverts().HideBanner();
+    isBannerShow = false;
+}
+
+void GameManager::SetConsent() {
+    npa = 1;
+    adverts().SetUserConsent(true);
+    isConsent = true;
+}
+
+void GameManager::NoSetConsent() {
+    if (npa == 1) {
+        adverts().SetUserConsent(false);
+        isConsent = false;
+    }
+    npa = 0;
+}
+
+}  // namespace dm

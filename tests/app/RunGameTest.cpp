@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "game/state/Keys.h"
+#include "store/SettingsStore.h"
+
+namespace dm::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunGameTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("dockmaster-run-" + std::string(::testing::UnitTest::GetInstance()
+                                                   ->current_test_info()
+                                                   ->name()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Options Headless() {
+        Options o;
+        o.headless = true;
+        o.storePath = (dir / "nested" / "settings.db").string();
+        return o;
+    }
+};
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(RunGameTest, HeadlessRunCreatesTheStoreAndEndsCleanly) {
+    Options o = Headless();
+    o.frames = 10;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(o, err), kExitOk) << err.str();
+    EXPECT_TRUE(fs::exists(*o.storePath));
+}
+
+TEST_F(RunGameTest, DumpWritesALinePerSecondOfGameTime) {
+    Options o = Headless();
+    o.seconds = 3;
+    o.level = 8;  // a terrain level: started as its button would, after the menu's first frame
+    o.dumpPath = (dir / "run.jsonl").string();
+    fs::create_directories(dir);
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(o, err), kExitOk) << err.str();
+    const auto lines = Lines(*o.dumpPath);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"time\":1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"scene\":3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[2].find("\"levelDiff\":8"), std::string::npos) << lines[2];
+}
+
+TEST_F(RunGameTest, StartUpFailuresAreClearAndNonZero) {
+    fs::create_directories(dir / "a-directory");
+    Options o = Headless();
+    o.frames = 1;
+    o.storePath = (dir / "a-directory").string();
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(o, err), kExitFailure);
+    EXPECT_NE(err.str().find("a-directory"), std::string::npos) << err.str();
+
+    Options badShip = Headless();
+    badShip.frames = 1;
+    badShip.ship = 99;
+    std::ostringstream err2;
+    EXPECT_EQ(RunGame(badShip, err2), kExitUsage);
+    EXPECT_NE(err2.str().find("--ship"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dm::app

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameObject.h"
+#include "core/Singleton.h"
+#include "support/HeadlessWorld.h"
+
+namespace dm {
+namespace {
+
+// Records every hook it receives into a shared journal.
+struct Recorder : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    Recorder(std::vector<std::string>* j, std::string i) : journal(j), id(std::move(i)) {}
+    void Awake() override { journal->push_back(id + ".Awake"); }
+    void Start() override { journal->push_back(id + ".Start"); }
+    void FixedUpdate() override { journal->push_back(id + ".Fixed"); }
+    void Update() override { journal->push_back(id + ".Update"); }
+    void LateUpdate() override { journal->push_back(id + ".Late"); }
+    void OnDestroy() override { journal->push_back(id + ".Destroy"); }
+};
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+    std::vector<std::string> j;  // outlives the world, whose teardown still writes to it
+    test::HeadlessWorld h;
+    h.world.CreateObject("a").AddComponent<Recorder>(&j, "a");
+    EXPECT_EQ(j, (std::vector<std::string>{"a.Awake"}));  // outside a batch: at once
+    j.clear();
+    h.world.Step(0.02f);  // exactly one physics step
+    EXPECT_EQ(j, (std::vector<std::string>{"a.Start", "a.Fixed", "a.Update", "a.Late"}));
+}
+
+TEST(Lifecycle, InactiveObjectsWakeOnActivation) {
+    std::vector<std::string> j;  // outlives the world, whose teardown still writes to it
+    test::HeadlessWorld h;
+    GameObject& parent = h.world.CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = h.world.CreateObject("child", &parent.transform());
+    child.AddComponent<Recorder>(&j, "c");
+    h.Frames(3);
+    EXPECT_TRUE(j.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"c.Awake"}));
+    h.Frames(1);
+    EXPECT_EQ(j[1], "c.Start");
+}
+
+TEST(Lifecycle, DestroyWaitsForFrameEndAndTakesChildren) {
+    std::vector<std::string> j;  // outlives the world, whose teardown still writes to it
+    test::HeadlessWorld h;
+    GameObject& parent = h.world.CreateObject("parent");
+    parent.AddComponent<Recorder>(&j, "p");
+    GameObject& child = h.world.CreateObject("child", &parent.transform());
+    child.AddComponent<Recorder>(&j, "c");
+    Ref<GameObject> childRef = &child;
+    h.world.Destroy(parent);
+    EXPECT_TRUE(childRef);  // still there until the frame ends
+    h.Frames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_NE(std::find(j.begin(), j.end(), "c.Destroy"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "p.Destroy"), j.end());
+    EXPECT_EQ(h.world.ObjectCount(), 0u);
+}
+
+struct SelfDestroyer : Component {
+    void Awake() override { world().DestroyImmediate(gameObject()); }
+    void Start() override { ADD_FAILURE() << "destroyed object started"; }
+};
+
+TEST(Lifecycle, DestroyAtOnceInsideAwakeSkipsStart) {
+    test::HeadlessWorld h;
+    Ref<GameObject> o = &h.world.CreateObject("x");
+    o->AddComponent<SelfDestroyer>();
+    EXPECT_FALSE(o);
+    h.Frames(2);
+}
+
+struct Marker : Component {};
+struct Other : Component {};
+
+TEST(Lifecycle, SingletonFindsRefindsAndLogs) {
+    {
+        test::HeadlessWorld h;
+        GameObject& a = h.world.CreateObject("a");
+        Marker& m = a.AddComponent<Marker>();
+        EXPECT_EQ(Singleton<Marker>::instance(), &m);
+        h.world.DestroyImmediate(a);
+        GameObject& b = h.world.CreateObject("b");
+        Marker& m2 = b.AddComponent<Marker>();
+        EXPECT_EQ(Singleton<Marker>::instance(), &m2);  // the remembered one is gone: search again
+        EXPECT_EQ(Singleton<Other>::instance(), nullptr);
+        ASSERT_FALSE(h.world.logLines().empty());
+        EXPECT_EQ(h.world.logLines().back(), "Can't find Other!");
+    }
+}
+
+TEST(Lifecycle, FindByTypeAndNameSkipInactive) {
+    test::HeadlessWorld h;
+    GameObject& a = h.world.CreateObject("buoy");
+    a.AddComponent<Marker>();
+    a.SetActive(false);
+    EXPECT_EQ(h.world.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_NE(h.world.FindObjectOfType<Marker>(true), nullptr);
+    EXPECT_EQ(h.world.Find("buoy"), nullptr);
+    a.SetActive(true);
+    EXPECT_EQ(h.world.Find("buoy"), &a);
+}
+
+TEST(Lifecycle, TemplateFieldsAreSetBeforeAwake) {
+    test::HeadlessWorld h;
+    struct Tuned : Component {
+        float k = 0;
+        float seenInAwake = -1;
+        void Awake() override { seenInAwake = k; }
+    };
+    Template t("tuned", [](World& w) -> GameObject& {
+        GameObject& o = w.CreateObject("tuned");
+        o.AddComponent<Tuned>().k = 3;  // a builder sets values after adding
+        return o;
+    });
+    GameObject& o = h.world.Instantiate(t, Vec3{1, 2, 3}, Quat{1, 0, 0, 0});
+    EXPECT_FLOAT_EQ(o.GetComponent<Tuned>()->seenInAwake, 3);
+    EXPECT_EQ(o.transform().position(), (Vec3{1, 2, 3}));
+}
+
+struct Copyable : CopyableComponent<Copyable> {
+    int value = 0;
+    Copyable() = default;
+    Copyable(const Copyable& o) : CopyableComponent(o), value(o.value) {}
+};
+
+TEST(Lifecycle, DeepCopyKeepsTreeAndCopyableComponents) {
+    test::HeadlessWorld h;
+    GameObject& root = h.world.CreateObject("hull");
+    root.transform().localPosition = {5, 0, 0};
+    GameObject& part = h.world.CreateObject("bow", &root.transform());
+    part.transform().localPosition = {0, 0, 10};
+    part.AddComponent<Copyable>().value = 7;
+    part.AddComponent<Marker>();  // not copyable: left out
+    GameObject& copy = h.world.Instantiate(root);
+    ASSERT_EQ(copy.transform().childCount(), 1u);
+    GameObject& bow = copy.transform().GetChild(0)->gameObject();
+    EXPECT_EQ(bow.name, "bow");
+    EXPECT_EQ(bow.transform().position(), (Vec3{5, 0, 10}));
+    ASSERT_NE(bow.GetComponent<Copyable>(), nullptr);
+    EXPECT_EQ(bow.GetComponent<Copyable>()->value, 7);
+    EXPECT_EQ(bow.GetComponent<Marker>(), nullptr);
+}
+
+}  // namespace
+}  // namespace dm
