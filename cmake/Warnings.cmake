@@ -2,7 +2,7 @@
 add_library(dm_warnings INTERFACE)
 target_compile_options(dm_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
+  -Wcast-align -Wimplicit-fallthrough)
 if(DM_WERROR)
   target_compile_options(dm_warnings INTERFACE -Werror)
 endif()

@@ -62,6 +62,12 @@ void RunSql(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+std::string NumberedKey(std::int32_t i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 std::uint32_t Bits(float f) {
     return std::bit_cast<std::uint32_t>(f);
 }
@@ -274,7 +280,7 @@ TEST_F(StoreFile, KillingTheWriterLosesNothingCommitted) {
         try {
             auto store = SettingsStore::Open(file);
             for (std::int32_t i = 0;; ++i) {
-                store->SetInt("k" + std::to_string(i), i);
+                store->SetInt(NumberedKey(i), i);
                 store->SetInt("latest", i);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
             }
@@ -300,7 +306,7 @@ TEST_F(StoreFile, KillingTheWriterLosesNothingCommitted) {
     EXPECT_TRUE(store->CheckIntegrity());
     EXPECT_GE(store->GetInt("latest", -1), last);
     for (std::int32_t i = 0; i <= last; ++i) {
-        ASSERT_EQ(store->GetInt("k" + std::to_string(i), -1), i) << "lost commit " << i;
+        ASSERT_EQ(store->GetInt(NumberedKey(i), -1), i) << "lost commit " << i;
     }
 }
 
