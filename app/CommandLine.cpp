@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace dm::app {
 
@@ -23,7 +24,9 @@ Setter Number(std::optional<T> Options::*field, T low, T high) {
     return [field, low, high](Options& o, std::string_view v) -> std::string {
         T value{};
         if (!ParseNumber(v, value) || value < low || value > high) {
-            return "expects a number from " + std::to_string(low) + " to " + std::to_string(high);
+            std::ostringstream range;
+            range << "expects a number from " << low << " to " << high;
+            return range.str();
         }
         o.*field = value;
         return {};

@@ -35,10 +35,8 @@ void RunFrames(benchmark::State& state, Routine (*make)(long long*)) {
     world.Step(1.f / 60);
     resumes = 0;
     for (auto _ : state) world.Step(1.f / 60);
-    // Rate of resumes: items per second; divide by 1000 for resumes per millisecond.
+    // Items per second are resumes per second; a thousandth of that is resumes per millisecond.
     state.SetItemsProcessed(resumes);
-    state.counters["resumes_per_ms"] =
-        benchmark::Counter(static_cast<double>(resumes) / 1000.0, benchmark::Counter::kIsRate);
 }
 
 void BM_FrameWaits(benchmark::State& state) { RunFrames(state, EveryFrame); }

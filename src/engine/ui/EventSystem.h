@@ -43,7 +43,7 @@ public:
     void PointerDown(int pointerId, Vec2 screenPoint);
     void PointerMove(int pointerId, Vec2 screenPoint);
     void PointerUp(int pointerId, Vec2 screenPoint);
-    // Drops every press without releases or clicks (the window lost the pointer).
+    // Releases every press where it is, with no clicks (the window lost the pointer).
     void CancelAll();
 
     // The object of the top-most raycast target at a screen point, or nullptr.
