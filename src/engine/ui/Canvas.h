@@ -41,6 +41,7 @@ public:
     float scaleFactor() const;
     // The screen's extent in reference units (the canvas rect's size).
     Vec2 size() const;
+    Rect* rect() const { return GetComponent<Rect>(); }
 
     void Awake() override;
 

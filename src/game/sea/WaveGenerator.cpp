@@ -146,7 +146,7 @@ void WaveGenerator::TextureSet(std::int32_t step) {
             const std::uint8_t red =
                 Texture::ToByte(math::PerlinNoise(lx, static_cast<float>(j) / feature));
             put(i, j, red);
-            put(n - 1 - i, j, red);
+            put(n - 1 - i, j, 0);
             put(i, n - 1 - j, red);
             put(n - 1 - i, n - 1 - j, red);
         }

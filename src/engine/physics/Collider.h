@@ -1,0 +1,84 @@
+#pragma once
+// The shape of an object for the physics scene. A collider belongs to the nearest rigid body at
+// or above its object (one body gathers every collider of its subtree that has no body of its
+// own); with no body above it, it is static. A trigger only reports what enters it.
+// Colliders take the layer and tag of their object; disabling the component or deactivating
+// the object takes the collider out of the scene until it is back.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "math/Types.h"
+
+namespace dm {
+
+class Rigidbody;
+
+namespace physics_detail {
+class Scene;
+struct ColliderRecord;
+
+// A collider's shape as plain data; the scene turns it into the library's shape.
+struct ShapeDesc {
+    enum class Kind { Box, Sphere, Capsule, Mesh };
+    Kind kind = Kind::Box;
+    Vec3 center{0, 0, 0};
+    Vec3 size{1, 1, 1};  // box
+    float radius = 0.5f;  // sphere, capsule
+    float height = 2;     // capsule, end to end
+    int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
+    const std::vector<Vec3>* vertices = nullptr;  // mesh
+    const std::vector<std::uint32_t>* indices = nullptr;
+    bool convex = false;
+};
+}  // namespace physics_detail
+
+// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 center{0, 0, 0};
+    Vec3 extents{0, 0, 0};  // half the size
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    Vec3 size() const { return extents * 2.f; }
+    bool Contains(const Vec3& p) const;
+};
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+
+    // The body this collider moves with, or nullptr for a static collider.
+    Rigidbody* attachedRigidbody() const;
+    // The world box around the collider as the physics scene last placed it.
+    Bounds bounds() const;
+
+    int layer() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const { return tag() == t; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    Collider() = default;
+    // A copy takes the settings only; it joins the scene when it wakes.
+    Collider(const Collider& other) : Component(), isTrigger_(other.isTrigger_) {}
+
+    // Derived colliders call this whenever a setting of their shape changes.
+    void ShapeChanged();
+    virtual physics_detail::ShapeDesc Describe() const = 0;
+
+private:
+    friend class physics_detail::Scene;
+
+    bool isTrigger_ = false;
+    physics_detail::ColliderRecord* record_ = nullptr;
+};
+
+}  // namespace dm
