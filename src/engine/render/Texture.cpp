@@ -27,8 +27,8 @@ Texture::Texture(int width, int height, TextureFormat format)
       height_(std::max(height, 1)),
       format_(format),
       bytesPerTexel_(BytesPerTexel(format)),
-      data_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
-            bytesPerTexel_) {}
+      data_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * bytesPerTexel_) {
+}
 
 std::uint8_t Texture::ToByte(float v) {
     // The negated test also sends NaN to 0.

@@ -7,20 +7,22 @@ bool Button::HandlesPointer(PointerEvent kind) const {
     return kind == PointerEvent::Down || kind == PointerEvent::Up || kind == PointerEvent::Click;
 }
 
-void Button::OnPointerDown(const PointerEventData&) {
+void Button::OnPointerDown(const PointerEventData& e) {
     if (!interactable) return;
-    ++pressCount_;
+    holders_.push_back(e.pointerId);
     onPointerDown.Raise();
 }
 
-void Button::OnPointerUp(const PointerEventData&) {
-    if (pressCount_ == 0) return;
-    --pressCount_;
-    onPointerUp.Raise();
+void Button::OnPointerUp(const PointerEventData& e) {
+    // The click for this pointer, if any, is delivered right after its release.
+    clickOwed_ = std::erase(holders_, e.pointerId) > 0;
+    if (clickOwed_) onPointerUp.Raise();
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (interactable) onClick.Raise();
+    const bool owed = clickOwed_;
+    clickOwed_ = false;
+    if (owed && interactable) onClick.Raise();
 }
 
 }  // namespace dm::ui

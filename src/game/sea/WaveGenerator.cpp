@@ -58,7 +58,9 @@ void SetActive(const Ref<GameObject>& object, bool on) {
 
 }  // namespace
 
-WaveGenerator* WaveGenerator::instance() { return Singleton<WaveGenerator>::instance(); }
+WaveGenerator* WaveGenerator::instance() {
+    return Singleton<WaveGenerator>::instance();
+}
 
 void WaveGenerator::Start() {
     if (auto* renderer = GetComponent<MeshRenderer>(); renderer && renderer->sharedMaterial()) {
@@ -146,7 +148,7 @@ void WaveGenerator::TextureSet(std::int32_t step) {
             const std::uint8_t red =
                 Texture::ToByte(math::PerlinNoise(lx, static_cast<float>(j) / feature));
             put(i, j, red);
-            put(n - 1 - i, j, 0);
+            put(n - 1 - i, j, red);
             put(i, n - 1 - j, red);
             put(n - 1 - i, n - 1 - j, red);
         }

@@ -31,10 +31,10 @@ public:
     static WaveGenerator* instance();
 
     // ----- fields, in the order the sea was designed with
-    Vec2 scale{1, 3};                                      // tiling of the two samplings
-    Vec4 speed{0.0011f, 0.0007f, -0.0009f, 0.0013f};       // offset drift, texture widths / s
-    Vec4 waveSpeed{0.012f, 0.008f, -0.02f, 0.015f};        // surface-texture scroll, UV / s
-    Vec4 offset{0};                                        // sampling offset, texture widths
+    Vec2 scale{1, 3};                                 // tiling of the two samplings
+    Vec4 speed{0.0011f, 0.0007f, -0.0009f, 0.0013f};  // offset drift, texture widths / s
+    Vec4 waveSpeed{0.012f, 0.008f, -0.02f, 0.015f};   // surface-texture scroll, UV / s
+    Vec4 offset{0};                                   // sampling offset, texture widths
     MaterialRef calmMaterial;
     MaterialRef waveMaterial;  // taken from this object's renderer at start
     std::shared_ptr<Texture> waveTexture;

@@ -9,7 +9,9 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 namespace dm::test {
-long AllocationCount() { return allocations.load(); }
+long AllocationCount() {
+    return allocations.load();
+}
 }  // namespace dm::test
 
 // The plain forms; the array and nothrow forms of the library come through these.
@@ -18,5 +20,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "SeaScene.h"
 #include "core/Time.h"
 #include "game/sea/CalmWater.h"
-#include "SeaScene.h"
 
 namespace dm {
 namespace {
@@ -36,7 +36,7 @@ TEST(CalmWater, TheSkyChoiceSetsTheLook) {
     const Case cases[] = {
         {0, 0.95f, 1, {0.1f, 0.2f, 0.3f, 1}},
         {1, 0.6f, 0.5f, {0.4f, 0.5f, 0.6f, 1}},
-        {2, 0.6f, 0.5f, {1, 0, 1, 1}},   // no colour for this sky: the material keeps its own
+        {2, 0.6f, 0.5f, {1, 0, 1, 1}},  // no colour for this sky: the material keeps its own
         {-1, 0.6f, 0.5f, {1, 0, 1, 1}},
     };
     for (const Case& c : cases) {

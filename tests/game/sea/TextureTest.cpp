@@ -16,8 +16,12 @@ TEST(Texture, EightBitChannelsKeepTheNearestOf255Steps) {
         int stored;  // 0..255
     };
     const Case cases[] = {
-        {0, 0},          {1, 255},   {0.5f, 128},  // 127.5: the half goes to the even 128
-        {0.2f, 51},      {-0.3f, 0}, {1.7f, 255},
+        {0, 0},
+        {1, 255},
+        {0.5f, 128},  // 127.5: the half goes to the even 128
+        {0.2f, 51},
+        {-0.3f, 0},
+        {1.7f, 255},
         {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), 255},
     };
@@ -47,7 +51,8 @@ TEST(Texture, CoordinatesOutsideWrapOrClampByTheMode) {
         Texture t(kW, kH, TextureFormat::RGBAFloat);
         t.wrapMode = c.mode;
         for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) t.SetPixel(x, y, {float(x), float(y), 0, 1});
+            for (int x = 0; x < kW; ++x)
+                t.SetPixel(x, y, {float(x), float(y), 0, 1});
         }
         EXPECT_EQ(t.GetPixel(c.x, c.y), Color(float(c.wantX), float(c.wantY), 0, 1))
             << c.x << "," << c.y;
@@ -68,7 +73,7 @@ TEST(Texture, FormatsStoreWhatTheyCanHold) {
     const Case cases[] = {
         {TextureFormat::R8, 1, {64.f / 255, 0, 0, 1}},  // 63.75 -> 64; a shader sees red only
         {TextureFormat::RGBA8, 4, {64.f / 255, 1, 0, 191.f / 255}},  // 191.25 -> 191
-        {TextureFormat::RGBAFloat, 16, c},                            // unclamped, unrounded
+        {TextureFormat::RGBAFloat, 16, c},                           // unclamped, unrounded
     };
     for (const Case& k : cases) {
         Texture t(3, 2, k.format);

@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
+#include "SeaScene.h"
 #include "core/Random.h"
 #include "core/Time.h"
 #include "math/Mesh.h"
 #include "render/Camera.h"
 #include "render/MeshFilter.h"
-#include "SeaScene.h"
 
 namespace dm {
 namespace {
@@ -27,7 +27,7 @@ TEST(WaveSetUp, QualityAndStormDecideWhatMoves) {
     const Case cases[] = {
         {0, 0, false, false, false},    {0, 0.1f, false, false, false},
         {0, 0.11f, true, false, false},  // a storm moves the sea even at low quality
-        {1, 0, true, true, false},       {2, 0, true, true, true},
+        {1, 0, true, true, false},      {2, 0, true, true, true},
         {2, 0.8f, true, true, true},
     };
     for (const Case& c : cases) {
@@ -77,8 +77,8 @@ TEST(WaveSetUp, TheMenuSeaDressesItselfAndIgnoresThePlaySettings) {
     s.h.Frames(1);
     EXPECT_TRUE(s.far->activeSelf());
     EXPECT_EQ(s.waveMaterial->GetFloat("_Metallic"), 1);
-    EXPECT_EQ(w.stormForce, 0.5f);     // the menu writes it itself
-    EXPECT_FALSE(w.isWind);            // never the wind sound in the menu
+    EXPECT_EQ(w.stormForce, 0.5f);  // the menu writes it itself
+    EXPECT_FALSE(w.isWind);         // never the wind sound in the menu
     EXPECT_FALSE(s.wind->activeSelf());
     EXPECT_EQ(s.daySwitch.Count(), 0u);
 
@@ -95,10 +95,13 @@ TEST(StormMapping, StrengthSetsAmplitudeLookAndWind) {
         bool wind;
     };
     const Case cases[] = {
-        {0, 0.1f, 0.5f, false},       {1, 50, 1, true},
-        {1.7f, 50, 1, true},          {-0.4f, 0.1f, 0.5f, false},
-        {0.5f, 25.05f, 0.75f, true},  {0.29f, 14.571f, 0.645f, false},
-        {0.298f, 14.9702f, 0.649f, false},  // just under 15
+        {0, 0.1f, 0.5f, false},
+        {1, 50, 1, true},
+        {1.7f, 50, 1, true},
+        {-0.4f, 0.1f, 0.5f, false},
+        {0.5f, 25.05f, 0.75f, true},
+        {0.29f, 14.571f, 0.645f, false},
+        {0.298f, 14.9702f, 0.649f, false},    // just under 15
         {0.2988f, 15.01012f, 0.6494f, true},  // just over
     };
     for (const Case& c : cases) {
@@ -128,9 +131,8 @@ TEST(StormMapping, ANaNStormIsACalm) {
 TEST(StormMapping, TheSliderWritesTheGameStateToo) {
     SeaScene s;
     float slider = 0.7f;
-    WaveGenerator& w = s.Build(false, [&](WaveGenerator& g) {
-        g.stormSlider = [&] { return slider; };
-    });
+    WaveGenerator& w =
+        s.Build(false, [&](WaveGenerator& g) { g.stormSlider = [&] { return slider; }; });
     s.h.Frames(1);
     w.StormSliderChange();
     EXPECT_EQ(w.stormForce, 0.7f);
@@ -170,7 +172,8 @@ TEST(WaveAnimation, EachFrameDriftsScalesAndRecentresUnderTheShip) {
         EXPECT_EQ(w.waveHeight, heightStart * f.k_wave);
         EXPECT_EQ(s.plane->transform().localScale,
                   Vec3(w.wavePlaneSize, heightStart * f.k_wave, w.wavePlaneSize));
-        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(w.offset[i], before[i] + w.speed[i] * dt);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(w.offset[i], before[i] + w.speed[i] * dt);
         EXPECT_EQ(s.waveMaterial->GetVector("WaveOffset"), w.offset);
         EXPECT_EQ(w.transform().position(), Vec3(f.ship.x, -w.waveHeight, f.ship.z));
         EXPECT_EQ(s.far->transform().position(), Vec3(f.ship.x, -0.3f, f.ship.z));
@@ -240,7 +243,8 @@ TEST(WaveControls, WaveCalcToggleFlattensAndRestores) {
 TEST(WaveControls, MeshChangeCyclesThroughTheFourPlanes) {
     SeaScene s;
     WaveGenerator& w = s.Build(false, [](WaveGenerator& g) {
-        for (auto& m : g.planeMeshes) m = std::make_shared<Mesh>();
+        for (auto& m : g.planeMeshes)
+            m = std::make_shared<Mesh>();
     });
     MeshFilter& filter = w.gameObject().AddComponent<MeshFilter>();
     s.h.Frames(1);
@@ -258,8 +262,8 @@ TEST(WaveControls, CamClipPlaneDoublesUntilTooFarThenStartsNear) {
     struct Case {
         float before, after;
     };
-    for (Case c : {Case{5000, 250}, Case{4000, 8000}, Case{4250, 8500}, Case{4251, 250},
-                   Case{250, 500}}) {
+    for (Case c :
+         {Case{5000, 250}, Case{4000, 8000}, Case{4250, 8500}, Case{4251, 250}, Case{250, 500}}) {
         SeaScene s;
         WaveGenerator& w = s.Build();
         GameObject& cam = s.h.world.CreateObject("Main Camera");

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "render/Texture.h"
 #include "SeaScene.h"
+#include "render/Texture.h"
 
 namespace dm {
 namespace {
@@ -56,15 +56,15 @@ TEST_F(Sampler, FirstSamplingReadsTheTexelUnderThePoint) {
     };
     const Case cases[] = {
         {0, 0, 0, 0, 4, 4},
-        {3, -3, 0, 0, 5, 3},             // one texel is three world units
-        {1.4f, 1.6f, 0, 0, 4, 5},        // 4.47 -> 4, 4.53 -> 5
-        {1.5f, 4.5f, 0, 0, 4, 6},        // 4.5 -> 4 and 5.5 -> 6: halves go to even
-        {0, 0, 0.0625f, 0.1875f, 4, 6},  // the same halves reached through the offset
+        {3, -3, 0, 0, 5, 3},               // one texel is three world units
+        {1.4f, 1.6f, 0, 0, 4, 5},          // 4.47 -> 4, 4.53 -> 5
+        {1.5f, 4.5f, 0, 0, 4, 6},          // 4.5 -> 4 and 5.5 -> 6: halves go to even
+        {0, 0, 0.0625f, 0.1875f, 4, 6},    // the same halves reached through the offset
         {0, 0, -0.5625f, -0.6875f, 0, 6},  // -0.5 -> 0, -1.5 -> -2 -> wraps to 6
-        {12, -12, 0, 0, 0, 0},           // 8 and 0
-        {-15, 15, 0, 0, 7, 1},           // -1 wraps to 7, 9 wraps to 1
-        {-3000, 3000 + 6, 0, 0, 4, 6},   // a thousand texels out either way
-        {0, 0, 12.5f, -3.25f, 0, 2},     // offsets of many texture widths
+        {12, -12, 0, 0, 0, 0},             // 8 and 0
+        {-15, 15, 0, 0, 7, 1},             // -1 wraps to 7, 9 wraps to 1
+        {-3000, 3000 + 6, 0, 0, 4, 6},     // a thousand texels out either way
+        {0, 0, 12.5f, -3.25f, 0, 2},       // offsets of many texture widths
     };
     for (const Case& c : cases) {
         w->offset = Vec4(c.ox, c.oy, 0, 0);
@@ -80,11 +80,11 @@ TEST_F(Sampler, SecondSamplingHasItsOwnScaleAndOffset) {
         int col, row;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0},        // 2 × 4 = 8 wraps to 0
-        {3, 6, 0, 0, 2, 4},        // 2 × 5, 2 × 6
-        {2.25f, -2.25f, 0, 0, 2, 6},       // 2 × 4.75 = 9.5 -> 10, 2 × 3.25 = 6.5 -> 6
-        {0, 0, 0.3125f, 0.4375f, 2, 4},    // 10.5 -> 10, 11.5 -> 12
-        {0, 0, 0.1875f, 0.3125f, 2, 2},    // 9.5 -> 10, 10.5 -> 10
+        {0, 0, 0, 0, 0, 0},              // 2 × 4 = 8 wraps to 0
+        {3, 6, 0, 0, 2, 4},              // 2 × 5, 2 × 6
+        {2.25f, -2.25f, 0, 0, 2, 6},     // 2 × 4.75 = 9.5 -> 10, 2 × 3.25 = 6.5 -> 6
+        {0, 0, 0.3125f, 0.4375f, 2, 4},  // 10.5 -> 10, 11.5 -> 12
+        {0, 0, 0.1875f, 0.3125f, 2, 2},  // 9.5 -> 10, 10.5 -> 10
     };
     for (const Case& c : cases) {
         w->offset = Vec4(0, 0, c.oz, c.ow);
@@ -103,8 +103,8 @@ TEST_F(Sampler, HugeAndNonFiniteCoordinatesStillLandInTheTexture) {
     };
     const Case cases[] = {
         {3.f * 1048576, -3.f * 1048576, 4, 4},  // 2^20 + 4 and 4 - 2^20: exact, both ≡ 4
-        {3.f * 536870912, 0, 0, 4},              // 2^29 + 4 rounds to 2^29
-        {3.f * 2147483648.f, 0, 0, 4},           // 2^31: beyond an int
+        {3.f * 536870912, 0, 0, 4},             // 2^29 + 4 rounds to 2^29
+        {3.f * 2147483648.f, 0, 0, 4},          // 2^31: beyond an int
         {-3.e30f, 3.e30f, 0, 0},
         {kInf, -kInf, 0, 0},
         {kNaN, 0, 0, 4},
@@ -123,7 +123,7 @@ TEST_F(Sampler, IsMeasuredFromTheObjectAndScaledByTheWaveHeight) {
     const float r1 = static_cast<float>(Texel(5, 3)) / 255;
     const float r2 = static_cast<float>(Texel(6, 3)) / 255;
     EXPECT_FLOAT_EQ(w->WaveHeight({303, 1e6f, -603}), 2.5f * (r1 + r2));
-    EXPECT_FLOAT_EQ(w->WaveHeight({303, -1e6f, -603}), 2.5f * (r1 + r2));  // y plays no part
+    EXPECT_FLOAT_EQ(w->WaveHeight({303, -1e6f, -603}), 2.5f * (r1 + r2));  // height asked at any y
 }
 
 TEST_F(Sampler, WrapsByTheTextureItHolds) {
@@ -141,7 +141,8 @@ TEST_F(Sampler, AnswersWithoutAllocating) {
     w->scale = {1, 3};
     float sink = 0;
     const long before = test::AllocationCount();
-    for (int i = 0; i < 1000; ++i) sink += w->WaveHeight({i * 1.7f, 0, i * -2.9f});
+    for (int i = 0; i < 1000; ++i)
+        sink += w->WaveHeight({i * 1.7f, 0, i * -2.9f});
     EXPECT_EQ(test::AllocationCount(), before);
     EXPECT_GT(sink, 0);
 }

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "SeaScene.h"
 #include "math/Noise.h"
 #include "render/Texture.h"
-#include "SeaScene.h"
 
 namespace dm {
 namespace {
@@ -19,11 +19,10 @@ TEST(WaveTexture, DetailStepsChooseTheSizeAndStopAtBothEnds) {
         float f;
     };
     const Case cases[] = {
-        {0, -1, 512, 0, 0.5f},   // already the smallest
-        {0, 0, 512, 0, 0.5f},    {0, 1, 1024, 1, 1},   {1, -1, 512, 0, 0.5f},
-        {1, 0, 1024, 1, 1},      {1, 1, 2048, 2, 2},   {2, -1, 1024, 1, 1},
-        {2, 1, 2048, 2, 2},      // already the largest
-        {1, -7, 512, 0, 0.5f},   {0, 5, 2048, 2, 2},  // a wild step still lands in range
+        {0, -1, 512, 0, 0.5f},  // already the smallest
+        {0, 0, 512, 0, 0.5f},  {0, 1, 1024, 1, 1},  {1, -1, 512, 0, 0.5f}, {1, 0, 1024, 1, 1},
+        {1, 1, 2048, 2, 2},    {2, -1, 1024, 1, 1}, {2, 1, 2048, 2, 2},  // already the largest
+        {1, -7, 512, 0, 0.5f}, {0, 5, 2048, 2, 2},  // a wild step still lands in range
     };
     for (const Case& c : cases) {
         test::SeaScene s;
@@ -104,7 +103,8 @@ TEST(WaveTexture, AZeroFeatureSizeGivesACalmTextureInsteadOfGarbage) {
     s.h.Frames(1);
     const Texture& t = *w.waveTexture;
     // Whole-number lattice points only: the noise is 0.5 there, stored as 128.
-    for (int i : {0, 7, 300, 511}) EXPECT_EQ(t.GetPixel(i, 511 - i).r, 128.f / 255) << i;
+    for (int i : {0, 7, 300, 511})
+        EXPECT_EQ(t.GetPixel(i, 511 - i).r, 128.f / 255) << i;
 }
 
 }  // namespace
