@@ -12,8 +12,8 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float lengt
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
-                                                        std::vector<float> samples,
-                                                        int sampleRate, int channels) {
+                                                        std::vector<float> samples, int sampleRate,
+                                                        int channels) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->sampleRate = std::max(sampleRate, 0);

@@ -10,8 +10,8 @@ namespace dm {
 
 struct AudioClip {
     std::string name;
-    float length = 0;          // seconds
-    int sampleRate = 0;        // 0 while the clip has no samples
+    float length = 0;    // seconds
+    int sampleRate = 0;  // 0 while the clip has no samples
     int channels = 1;
     std::vector<float> samples;  // interleaved, -1..1
 
@@ -19,8 +19,8 @@ struct AudioClip {
     static std::shared_ptr<const AudioClip> Silent(std::string name, float lengthSeconds);
     // A clip whose length follows from its samples.
     static std::shared_ptr<const AudioClip> FromSamples(std::string name,
-                                                        std::vector<float> samples,
-                                                        int sampleRate, int channels = 1);
+                                                        std::vector<float> samples, int sampleRate,
+                                                        int channels = 1);
 };
 
 }  // namespace dm

@@ -14,7 +14,9 @@ AudioListener::~AudioListener() {
     if (world_.Service<AudioListener>() == this) world_.ProvideService<AudioListener>(nullptr);
 }
 
-void AudioListener::SetVolume(float v) { volume_ = std::clamp(v, 0.f, 1.f); }
+void AudioListener::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.f, 1.f);
+}
 
 float AudioListener::MasterVolume() {
     const World* w = World::CurrentOrNull();

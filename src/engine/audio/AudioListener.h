@@ -18,8 +18,8 @@ public:
     float volume() const { return volume_; }
     void SetVolume(float v);  // clamped to 0..1
 
-    static float MasterVolume();            // of the live world
-    static void SetMasterVolume(float v);   // of the live world
+    static float MasterVolume();           // of the live world
+    static void SetMasterVolume(float v);  // of the live world
 
 private:
     World& world_;

@@ -13,7 +13,9 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::Update() { Advance(Time::unscaledDeltaTime()); }
+void AudioSource::Update() {
+    Advance(Time::unscaledDeltaTime());
+}
 
 void AudioSource::Play() {
     if (ClipLength() <= 0) return;  // nothing to hear
@@ -36,14 +38,18 @@ void AudioSource::Stop() {
     time_ = 0;
 }
 
-void AudioSource::SetTime(float seconds) { time_ = std::clamp(seconds, 0.f, ClipLength()); }
+void AudioSource::SetTime(float seconds) {
+    time_ = std::clamp(seconds, 0.f, ClipLength());
+}
 
 float AudioSource::effectiveVolume() const {
     const AudioListener* l = world().Service<AudioListener>();
     return std::clamp(volume, 0.f, 1.f) * (l ? l->volume() : 1.f);
 }
 
-float AudioSource::effectivePitch() const { return std::clamp(pitch, -kMaxPitch, kMaxPitch); }
+float AudioSource::effectivePitch() const {
+    return std::clamp(pitch, -kMaxPitch, kMaxPitch);
+}
 
 void AudioSource::Advance(float realSeconds) {
     if (!playing_ || paused_) return;

@@ -63,7 +63,8 @@ std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
 }
 
 void Canvas::SetScreenSize(World& world, Vec2 pixels) {
-    for (Canvas* c : world.FindObjectsOfType<Canvas>(true)) c->screenSize = pixels;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>(true))
+        c->screenSize = pixels;
 }
 
 Canvas& CreateCanvas(World& world, std::string name) {

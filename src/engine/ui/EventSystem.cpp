@@ -12,8 +12,8 @@ namespace dm::ui {
 
 namespace {
 
-constexpr std::initializer_list<PointerEvent> kPressKinds = {
-    PointerEvent::Down, PointerEvent::Up, PointerEvent::Click};
+constexpr std::initializer_list<PointerEvent> kPressKinds = {PointerEvent::Down, PointerEvent::Up,
+                                                             PointerEvent::Click};
 constexpr std::initializer_list<PointerEvent> kDragKinds = {
     PointerEvent::BeginDrag, PointerEvent::Drag, PointerEvent::EndDrag};
 
@@ -28,7 +28,8 @@ void ForEachHandler(const GameObject& o, Visit visit) {
 bool Handles(const GameObject& o, std::initializer_list<PointerEvent> kinds) {
     bool found = false;
     ForEachHandler(o, [&](PointerHandler& h) {
-        for (PointerEvent k : kinds) found = found || h.HandlesPointer(k);
+        for (PointerEvent k : kinds)
+            found = found || h.HandlesPointer(k);
     });
     return found;
 }
@@ -62,19 +63,33 @@ void Send(GameObject* target, PointerEvent kind, const PointerEventData& e) {
         auto* h = dynamic_cast<PointerHandler*>(c);
         if (!h || !h->HandlesPointer(kind)) continue;
         switch (kind) {
-            case PointerEvent::Down: h->OnPointerDown(e); break;
-            case PointerEvent::Up: h->OnPointerUp(e); break;
-            case PointerEvent::Click: h->OnPointerClick(e); break;
-            case PointerEvent::BeginDrag: h->OnBeginDrag(e); break;
-            case PointerEvent::Drag: h->OnDrag(e); break;
-            case PointerEvent::EndDrag: h->OnEndDrag(e); break;
+            case PointerEvent::Down:
+                h->OnPointerDown(e);
+                break;
+            case PointerEvent::Up:
+                h->OnPointerUp(e);
+                break;
+            case PointerEvent::Click:
+                h->OnPointerClick(e);
+                break;
+            case PointerEvent::BeginDrag:
+                h->OnBeginDrag(e);
+                break;
+            case PointerEvent::Drag:
+                h->OnDrag(e);
+                break;
+            case PointerEvent::EndDrag:
+                h->OnEndDrag(e);
+                break;
         }
     }
 }
 
 }  // namespace
 
-EventSystem::EventSystem(World& world) : world_(world) { world_.ProvideService<EventSystem>(this); }
+EventSystem::EventSystem(World& world) : world_(world) {
+    world_.ProvideService<EventSystem>(this);
+}
 
 EventSystem::~EventSystem() {
     if (world_.Service<EventSystem>() == this) world_.ProvideService<EventSystem>(nullptr);
@@ -156,7 +171,6 @@ void EventSystem::PointerMove(int pointerId, Vec2 screenPoint) {
     if (GameObject* pressed = q.pressed.get(); pressed && pressed != dragged) {
         // The drag belongs to something else (the list around a button): the press is over.
         q.pressed = nullptr;
-        q.clickable = false;
         const PointerEventData data = q.data;
         Send(pressed, PointerEvent::Up, data);
         it = pointers_.find(pointerId);
@@ -176,8 +190,7 @@ void EventSystem::PointerUp(int pointerId, Vec2 screenPoint) {
     p.data.delta = {0, 0};
 
     Send(p.pressed.get(), PointerEvent::Up, p.data);
-    if (p.clickable && p.pressed &&
-        FindHandler(Raycast(screenPoint), kPressKinds) == p.pressed.get()) {
+    if (p.pressed && FindHandler(Raycast(screenPoint), kPressKinds) == p.pressed.get()) {
         Send(p.pressed.get(), PointerEvent::Click, p.data);
     }
     if (p.data.dragging) Send(p.dragged.get(), PointerEvent::EndDrag, p.data);

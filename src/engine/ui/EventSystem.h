@@ -66,9 +66,8 @@ public:
 private:
     struct Pointer {
         PointerEventData data;
-        Ref<GameObject> pressed;  // takes release and click
+        Ref<GameObject> pressed;  // takes release and click; cleared when a drag takes over
         Ref<GameObject> dragged;  // takes the drag
-        bool clickable = true;
     };
 
     TextInput* LiveFocus();

@@ -1,6 +1,6 @@
 #pragma once
 // A picture: a sprite (named; the renderer makes its sprites procedurally) tinted by colour,
-// drawn whole or filled part of the way - the radial gauges of the helm are filled images.
+// drawn whole or filled only so far - the radial gauges of the helm are filled images.
 
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@ public:
     void SetFillAmount(float amount);  // clamped to 0..1
 
     // What the renderer draws, in the rect's local space.
-    // Horizontal and vertical fills (and unfilled images): the visible part of the rect.
+    // Horizontal and vertical fills (and unfilled images): the share of the rect shown.
     Box VisibleRect() const;
     // Radial fills: the pie slice from the origin side, angles in degrees counter-clockwise
     // from +x; a clockwise fill has a negative sweep.

@@ -4,9 +4,12 @@ namespace dm::ui {
 
 bool PointerEvents::HandlesPointer(PointerEvent kind) const {
     switch (kind) {
-        case PointerEvent::Down: return onPointerDown.Count() > 0;
-        case PointerEvent::Up: return onPointerUp.Count() > 0;
-        case PointerEvent::Click: return onClick.Count() > 0;
+        case PointerEvent::Down:
+            return onPointerDown.Count() > 0;
+        case PointerEvent::Up:
+            return onPointerUp.Count() > 0;
+        case PointerEvent::Click:
+            return onClick.Count() > 0;
         case PointerEvent::BeginDrag:
         case PointerEvent::Drag:
         case PointerEvent::EndDrag:

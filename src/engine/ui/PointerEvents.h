@@ -15,10 +15,10 @@
 namespace dm::ui {
 
 struct PointerEventData {
-    int pointerId = 0;          // touch id; the mouse is 0
-    Vec2 position{0, 0};        // screen pixels
-    Vec2 delta{0, 0};           // movement since this pointer's previous event
-    Vec2 pressPosition{0, 0};   // where it went down
+    int pointerId = 0;         // touch id; the mouse is 0
+    Vec2 position{0, 0};       // screen pixels
+    Vec2 delta{0, 0};          // movement since this pointer's previous event
+    Vec2 pressPosition{0, 0};  // where it went down
     bool dragging = false;
 };
 

@@ -34,7 +34,9 @@ Canvas* Rect::canvas() const {
     return nullptr;
 }
 
-bool Rect::IsCanvasRoot() const { return GetComponent<Canvas>() != nullptr; }
+bool Rect::IsCanvasRoot() const {
+    return GetComponent<Canvas>() != nullptr;
+}
 
 Vec2 Rect::parentSize() const {
     const Rect* parent = parentRect();
@@ -124,7 +126,10 @@ std::optional<Vec2> Rect::ScreenPointToLocalPoint(Vec2 screenPoint) const {
     const Mat4 m = localToScreenMatrix();
     const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
     const float det = a * d - b * c;
-    if (std::abs(det) < 1e-10f) return std::nullopt;
+    // Measured against the axes' full lengths, so a turn of 90° that rounding leaves a hair
+    // short still counts as edge-on, at any scale.
+    const float full = glm::length(Vec3(m[0])) * glm::length(Vec3(m[1]));
+    if (!(std::abs(det) > 1e-5f * full)) return std::nullopt;
     const Vec2 p = screenPoint - Vec2(m[3][0], m[3][1]);
     return Vec2((d * p.x - b * p.y) / det, (a * p.y - c * p.x) / det);
 }

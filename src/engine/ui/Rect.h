@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Component.h"
+#include "core/GameObject.h"  // GetComponent, used inline by every widget
 #include "math/Types.h"
 
 namespace dm {

@@ -127,6 +127,8 @@ void ScrollContent::OnDrag(const PointerEventData& e) {
     if (c->anchoredPosition != before) onValueChanged.Raise(normalizedPosition());
 }
 
-void ScrollContent::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollContent::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 }  // namespace dm::ui

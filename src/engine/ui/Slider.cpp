@@ -5,8 +5,12 @@
 
 namespace dm::ui {
 
-void Slider::SetMinValue(float v) { SetRange(v, max_); }
-void Slider::SetMaxValue(float v) { SetRange(min_, v); }
+void Slider::SetMinValue(float v) {
+    SetRange(v, max_);
+}
+void Slider::SetMaxValue(float v) {
+    SetRange(min_, v);
+}
 
 void Slider::SetRange(float min, float max) {
     min_ = min;
@@ -20,8 +24,12 @@ void Slider::SetWholeNumbers(bool on) {
     Set(value_, true);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (max_ == min_) return 0;

@@ -8,7 +8,9 @@ namespace dm::ui {
 
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 std::size_t SequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -20,7 +22,8 @@ std::size_t SequenceLength(unsigned char lead) {
 
 std::size_t CountCharacters(std::string_view s) {
     std::size_t n = 0;
-    for (unsigned char b : s) n += IsContinuation(b) ? 0 : 1;
+    for (unsigned char b : s)
+        n += IsContinuation(b) ? 0 : 1;
     return n;
 }
 
@@ -38,8 +41,12 @@ std::string_view FirstCharacters(std::string_view s, int limit) {
 
 }  // namespace
 
-void TextInput::SetText(std::string_view text) { Assign(std::string(text), true); }
-void TextInput::SetTextWithoutNotify(std::string_view text) { Assign(std::string(text), false); }
+void TextInput::SetText(std::string_view text) {
+    Assign(std::string(text), true);
+}
+void TextInput::SetTextWithoutNotify(std::string_view text) {
+    Assign(std::string(text), false);
+}
 
 void TextInput::Assign(std::string text, bool notify) {
     text = std::string(FirstCharacters(text, characterLimit));
@@ -109,7 +116,8 @@ void TextInput::InputText(std::string_view typed) {
 void TextInput::Backspace() {
     if (!isFocused() || !interactable || text_.empty()) return;
     std::size_t cut = text_.size() - 1;
-    while (cut > 0 && IsContinuation(static_cast<unsigned char>(text_[cut]))) --cut;
+    while (cut > 0 && IsContinuation(static_cast<unsigned char>(text_[cut])))
+        --cut;
     Assign(text_.substr(0, cut), true);
 }
 

@@ -21,7 +21,7 @@ class TextInput : public Component, public PointerHandler {
 public:
     int characterLimit = 0;  // 0: no limit
     bool interactable = true;
-    Ref<Text> textComponent;     // shows the text
+    Ref<Text> textComponent;      // shows the text
     Ref<GameObject> placeholder;  // shown while the text is empty
     Notification<const std::string&> onValueChanged;
     Notification<const std::string&> onEndEdit;

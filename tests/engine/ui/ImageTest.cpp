@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/UiScene.h"
 #include "ui/Text.h"
-#include "ui/UiScene.h"
 
 namespace dm {
 namespace {
@@ -47,7 +47,10 @@ TEST(Image, FillAmountStaysWithinAWholeFill) {
     EXPECT_EQ(gauge.fillAmount(), 0);
 }
 
-TEST(Image, LinearFillsShowPartOfTheRect) {
+TEST(Image, LinearFillsShowAShareOfTheRect) {
+    using enum ui::ImageType;
+    using enum ui::FillMethod;
+    using enum ui::FillOrigin;
     struct Case {
         ui::ImageType type;
         ui::FillMethod method;
@@ -55,12 +58,12 @@ TEST(Image, LinearFillsShowPartOfTheRect) {
         Vec2 min, size;  // of a 200 × 20 rect pivoted at its centre, 0.25 filled
     };
     const std::vector<Case> cases = {
-        {ui::ImageType::Filled, ui::FillMethod::Horizontal, ui::FillOrigin::Left, {-100, -10}, {50, 20}},
-        {ui::ImageType::Filled, ui::FillMethod::Horizontal, ui::FillOrigin::Right, {50, -10}, {50, 20}},
-        {ui::ImageType::Filled, ui::FillMethod::Vertical, ui::FillOrigin::Top, {-100, 5}, {200, 5}},
+        {Filled, Horizontal, Left, {-100, -10}, {50, 20}},
+        {Filled, Horizontal, Right, {50, -10}, {50, 20}},
+        {Filled, Vertical, Top, {-100, 5}, {200, 5}},
         // A side that does not fit the method starts from the method's first side.
-        {ui::ImageType::Filled, ui::FillMethod::Vertical, ui::FillOrigin::Left, {-100, -10}, {200, 5}},
-        {ui::ImageType::Simple, ui::FillMethod::Horizontal, ui::FillOrigin::Left, {-100, -10}, {200, 20}},
+        {Filled, Vertical, Left, {-100, -10}, {200, 5}},
+        {Simple, Horizontal, Left, {-100, -10}, {200, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.origin));

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/World.h"
+#include "engine/ui/UiScene.h"
 #include "ui/Button.h"
 #include "ui/PointerEvents.h"
 #include "ui/Text.h"
-#include "ui/UiScene.h"
 
 namespace dm {
 namespace {
@@ -75,11 +75,13 @@ TEST(Raycast, TopMostLiveTargetUnderThePointer) {
 TEST(Raycast, AllHitsComeTopMostFirst) {
     Layered l;
     std::vector<std::string> names;
-    for (GameObject* o : l.events.RaycastAll(kCentre)) names.push_back(o->name);
+    for (GameObject* o : l.events.RaycastAll(kCentre))
+        names.push_back(o->name);
     EXPECT_EQ(names, (std::vector<std::string>{"front", "backChild", "back"}));
     // Just outside the front panel's right edge, inside the back one.
     names.clear();
-    for (GameObject* o : l.events.RaycastAll({741, 360})) names.push_back(o->name);
+    for (GameObject* o : l.events.RaycastAll({741, 360}))
+        names.push_back(o->name);
     EXPECT_EQ(names, (std::vector<std::string>{"back"}));
 }
 
@@ -102,8 +104,8 @@ struct Journal {
     void Listen(ui::PointerEvents& p) {
         auto log = [this](const char* kind) {
             return [this, kind](const ui::PointerEventData& e) {
-                lines.push_back(std::string(kind) + " " + std::to_string(int(e.position.x)) +
-                                "," + std::to_string(int(e.position.y)));
+                lines.push_back(std::string(kind) + " " + std::to_string(int(e.position.x)) + "," +
+                                std::to_string(int(e.position.y)));
             };
         };
         p.onPointerDown.Subscribe(log("down"));
@@ -159,11 +161,13 @@ TEST(PointerRouting, ClickNeedsPressAndReleaseOverTheSameButton) {
     for (const PressPath& c : cases) {
         SCOPED_TRACE(c.what);
         test::UiScene s;
-        auto& button = s.Panel("button", s.root(), {200, 100}).gameObject().AddComponent<ui::Button>();
+        auto& button =
+            s.Panel("button", s.root(), {200, 100}).gameObject().AddComponent<ui::Button>();
         Counts counts;
         counts.Listen(button);
         s.events.PointerDown(0, c.path.front());
-        for (std::size_t i = 1; i < c.path.size(); ++i) s.events.PointerMove(0, c.path[i]);
+        for (std::size_t i = 1; i < c.path.size(); ++i)
+            s.events.PointerMove(0, c.path[i]);
         EXPECT_EQ(button.isPressed(), c.presses == 1);
         s.events.PointerUp(0, c.path.back());
         EXPECT_EQ(counts.down, c.presses);
@@ -197,9 +201,11 @@ TEST(PointerRouting, DragAndReleaseGoToTheWidgetThatTookThePress) {
         SCOPED_TRACE(c.what);
         test::UiScene s;
         Journal j;
-        j.Listen(s.Panel("pad", s.root(), {100, 100}).gameObject().AddComponent<ui::PointerEvents>());
+        j.Listen(
+            s.Panel("pad", s.root(), {100, 100}).gameObject().AddComponent<ui::PointerEvents>());
         s.events.PointerDown(0, c.path.front());
-        for (std::size_t i = 1; i < c.path.size(); ++i) s.events.PointerMove(0, c.path[i]);
+        for (std::size_t i = 1; i < c.path.size(); ++i)
+            s.events.PointerMove(0, c.path[i]);
         s.events.PointerUp(0, c.path.back());
         EXPECT_EQ(j.lines, c.expected);
     }
@@ -222,8 +228,10 @@ TEST(PointerRouting, EventDataCarriesPressPositionAndDelta) {
 
 TEST(PointerRouting, EachTouchKeepsItsOwnPress) {
     test::UiScene s;
-    auto& left = s.Panel("left", s.root(), {100, 100}, {-200, 0}).gameObject().AddComponent<ui::Button>();
-    auto& right = s.Panel("right", s.root(), {100, 100}, {200, 0}).gameObject().AddComponent<ui::Button>();
+    auto& left =
+        s.Panel("left", s.root(), {100, 100}, {-200, 0}).gameObject().AddComponent<ui::Button>();
+    auto& right =
+        s.Panel("right", s.root(), {100, 100}, {200, 0}).gameObject().AddComponent<ui::Button>();
     Counts l, r;
     l.Listen(left);
     r.Listen(right);
@@ -254,7 +262,8 @@ TEST(PointerRouting, ButtonThatCannotBePressedStillCoversWhatIsBeneath) {
     int panelClicks = 0;
     panel.gameObject().AddComponent<ui::PointerEvents>().onClick.Subscribe(
         [&](const ui::PointerEventData&) { ++panelClicks; });
-    auto& button = s.Panel("button", *panel.rect(), {200, 100}).gameObject().AddComponent<ui::Button>();
+    auto& button =
+        s.Panel("button", *panel.rect(), {200, 100}).gameObject().AddComponent<ui::Button>();
     button.interactable = false;
     Counts counts;
     counts.Listen(button);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/UiScene.h"
 #include "math/Angles.h"
-#include "ui/UiScene.h"
 
 namespace dm {
 namespace {
@@ -22,18 +22,21 @@ struct Placement {
 };
 
 TEST(Rect, AnchorsAndPivotPlaceTheRectInItsParent) {
+    // clang-format off
     const std::vector<Placement> cases = {
-        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {590, 335}, {100, 50}},
-        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {100, 50}},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1170, 650}, {100, 50}},
-        {"bottom centre", {.5f, 0}, {.5f, 0}, {.5f, 0}, {-220, 140}, {200, 100}, {320, 140}, {200, 100}},
-        {"pivot at top-left", {.5f, .5f}, {.5f, .5f}, {0, 1}, {0, 0}, {100, 50}, {640, 310}, {100, 50}},
-        {"stretched over the parent", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0}, {1280, 720}},
-        {"stretched with insets", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {10, 20}, {1260, 680}},
-        {"bottom strip", {0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {-100, 60}, {50, 10}, {1180, 60}},
+        // what, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta -> screen min, size
+        {"centred",                       {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0},      {100, 50},   {590, 335},  {100, 50}},
+        {"bottom-left corner",            {0, 0},     {0, 0},     {0, 0},     {10, 20},    {100, 50},   {10, 20},    {100, 50}},
+        {"top-right corner",              {1, 1},     {1, 1},     {1, 1},     {-10, -20},  {100, 50},   {1170, 650}, {100, 50}},
+        {"bottom centre",                 {.5f, 0},   {.5f, 0},   {.5f, 0},   {-220, 140}, {200, 100},  {320, 140},  {200, 100}},
+        {"pivot at top-left",             {.5f, .5f}, {.5f, .5f}, {0, 1},     {0, 0},      {100, 50},   {640, 310},  {100, 50}},
+        {"stretched over the parent",     {0, 0},     {1, 1},     {.5f, .5f}, {0, 0},      {0, 0},      {0, 0},      {1280, 720}},
+        {"stretched with insets",         {0, 0},     {1, 1},     {.5f, .5f}, {0, 0},      {-20, -40},  {10, 20},    {1260, 680}},
+        {"bottom strip",                  {0, 0},     {1, 0},     {.5f, 0},   {0, 10},     {-100, 60},  {50, 10},    {1180, 60}},
         // The anchor point of a stretched rect is the anchors' span taken at the pivot.
-        {"half-width, pivot left", {.25f, .5f}, {.75f, .5f}, {0, .5f}, {5, 0}, {0, 40}, {325, 340}, {640, 40}},
+        {"half-width, pivot left",        {.25f, .5f}, {.75f, .5f}, {0, .5f}, {5, 0},      {0, 40},     {325, 340},  {640, 40}},
     };
+    // clang-format on
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.what);
         test::UiScene s;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/ui/UiScene.h"
 #include "ui/Button.h"
 #include "ui/PointerEvents.h"
 #include "ui/ScrollContent.h"
-#include "ui/UiScene.h"
 
 namespace dm {
 namespace {
@@ -40,8 +40,8 @@ struct ListScene : test::UiScene {
 TEST(ScrollContent, DragMovesTheContentWithinItsBounds) {
     struct Case {
         const char* what;
-        float dragY;         // pointer travel after the drag has started
-        float contentY;      // anchoredPosition.y afterwards
+        float dragY;     // pointer travel after the drag has started
+        float contentY;  // anchoredPosition.y afterwards
         float normalizedY;
     };
     const std::vector<Case> cases = {
@@ -105,8 +105,10 @@ TEST(ScrollContent, DraggingTheListFromAnEntryCancelsTheEntrysClick) {
 TEST(ScrollContent, AnEntryThatListensOnlyToPressesLeavesTheDragToTheList) {
     ListScene s;
     int presses = 0;
-    s.Entry("slot 0", 0).gameObject().AddComponent<ui::PointerEvents>().onPointerDown.Subscribe(
-        [&](const ui::PointerEventData&) { ++presses; });
+    s.Entry("slot 0", 0)
+        .gameObject()
+        .AddComponent<ui::PointerEvents>()
+        .onPointerDown.Subscribe([&](const ui::PointerEventData&) { ++presses; });
     s.Drag({640, 440}, {640, 500});
     EXPECT_EQ(presses, 1);
     EXPECT_GT(s.content.anchoredPosition.y, 0);
@@ -115,13 +117,13 @@ TEST(ScrollContent, AnEntryThatListensOnlyToPressesLeavesTheDragToTheList) {
 TEST(ScrollContent, EntriesOutsideTheViewportAreNeitherDrawnNorHit) {
     ListScene s;
     s.Entry("slot 0", 0);
-    s.Entry("slot 9", 315);  // its top lies 115 below the viewport
+    ui::Image& nine = s.Entry("slot 9", 315);  // its top lies 115 below the viewport
     EXPECT_EQ(s.HitName({640, 440}), "slot 0");
     EXPECT_EQ(s.HitName({640, 130}), "");  // where slot 9 would be seen without the mask
-    s.scroll.SetNormalizedPosition({0, 0});  // scrolled to the end it comes into view
-    EXPECT_EQ(s.HitName(s.content.transform().Find("slot 9")->gameObject().GetComponent<ui::Rect>()->screenPosition() -
-                        Vec2(0, 10)),
-              "slot 9");
+    EXPECT_TRUE(s.canvas.DrawList().back().clip->Contains({640, 300}));
+    EXPECT_FALSE(s.canvas.DrawList().back().clip->Contains({640, 130}));
+    s.scroll.SetNormalizedPosition({0, 0.5f});  // half-way down it comes into view
+    EXPECT_EQ(s.HitName(nine.rect()->screenPosition() - Vec2(0, 10)), "slot 9");
 }
 
 }  // namespace

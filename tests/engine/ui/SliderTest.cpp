@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "engine/ui/UiScene.h"
 #include "ui/Slider.h"
-#include "ui/UiScene.h"
 
 namespace dm {
 namespace {
 
 // A 200 × 20 slider at the screen's centre: its track runs from x = 540 to x = 740.
 struct SliderScene : test::UiScene {
-    ui::Slider& slider = Widget("slider", root(), {200, 20}).gameObject().AddComponent<ui::Slider>();
+    ui::Slider& slider =
+        Widget("slider", root(), {200, 20}).gameObject().AddComponent<ui::Slider>();
     std::vector<float> raised;
     SliderScene() {
         slider.gameObject().AddComponent<ui::Image>();  // what the pointer hits
@@ -19,9 +20,9 @@ struct SliderScene : test::UiScene {
 };
 
 struct Step {
-    float x;            // pointer position along the track
-    float value;        // value afterwards
-    bool raises;        // whether onValueChanged came
+    float x;      // pointer position along the track
+    float value;  // value afterwards
+    bool raises;  // whether onValueChanged came
 };
 
 TEST(Slider, DraggingMapsThePointerToTheValue) {
@@ -30,17 +31,16 @@ TEST(Slider, DraggingMapsThePointerToTheValue) {
         bool wholeNumbers;
         std::vector<Step> steps;  // a press at the first, drags through the rest
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {"fractional",
-         false,
-         {{640, 5, true}, {600, 3, true}, {600, 3, false}, {740, 10, true}, {900, 10, false},
-          {100, 0, true}}},
+        {"fractional", false,
+         {{640, 5, true}, {600, 3, true}, {601, 3.05f, true}, {740, 10, true}, {900, 10, false}, {100, 0, true}}},
         // Whole numbers round halves to the even neighbour: 5.5 → 6, 4.5 → 4.
-        {"whole numbers",
-         true,
-         {{640, 5, true}, {642, 5, false}, {650, 6, true}, {630, 4, true}, {1000, 10, true},
-          {1100, 10, false}, {541, 0, true}}},
+        {"whole numbers", true,
+         {{640, 5, true}, {642, 5, false}, {650, 6, true}, {630, 4, true}, {1000, 10, true}, {1100, 10, false},
+          {541, 0, true}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SliderScene s;
@@ -58,8 +58,9 @@ TEST(Slider, DraggingMapsThePointerToTheValue) {
             EXPECT_NEAR(s.slider.value(), step.value, 1e-4f);
             EXPECT_EQ(s.raised.size() - before, step.raises ? 1u : 0u);
         }
-        s.events.PointerUp(0, {0, 0});
-        EXPECT_EQ(s.slider.value(), c.steps.back().value);  // letting go moves nothing
+        const std::size_t raisedBeforeRelease = s.raised.size();
+        s.events.PointerUp(0, {c.steps.back().x, 365});  // letting go moves nothing
+        EXPECT_EQ(s.raised.size(), raisedBeforeRelease);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UiScene.h"
 #include "ui/TextInput.h"
-#include "ui/UiScene.h"
 
 namespace dm {
 namespace {
@@ -40,7 +40,7 @@ TEST(TextInput, TypedTextIsCutToTheCharacterLimit) {
         {"cut at the limit", 5, {"Harbour"}, "Harbo", false},
         {"no limit", 0, {"Harbour"}, "Harbour", false},
         {"several strokes", 4, {"Ha", "rb", "our"}, "Harb", false},
-        {"characters, not bytes", 3, {"äöüß"}, "äöü", false},
+        {"characters, not bytes", 3, {"äö", "üß"}, "äöü", false},
         {"control keys type nothing", 4, {"ab\tc\x7f"}, "abc", false},
         {"a line break submits", 0, {"ab\ncd"}, "ab", true},
         {"a full field still submits", 2, {"abc\r"}, "ab", true},
@@ -51,7 +51,8 @@ TEST(TextInput, TypedTextIsCutToTheCharacterLimit) {
         s.field.characterLimit = c.limit;
         s.Tap(kField);
         ASSERT_TRUE(s.field.isFocused());
-        for (const std::string& t : c.typed) s.events.InputText(t);
+        for (const std::string& t : c.typed)
+            s.events.InputText(t);
         EXPECT_EQ(s.field.text(), c.text);
         EXPECT_EQ(s.shown.text, c.text);
         EXPECT_EQ(s.field.isFocused(), !c.submitted);
@@ -70,7 +71,8 @@ TEST(TextInput, BackspaceRemovesWholeCharactersAndChangesAreRaisedOnce) {
     s.events.Backspace();
     EXPECT_EQ(s.field.text(), "Harb");
     EXPECT_EQ(s.changes, (std::vector<std::string>{"Harb", "Harbü", "Harb"}));
-    for (int i = 0; i < 6; ++i) s.events.Backspace();  // past the start
+    for (int i = 0; i < 6; ++i)
+        s.events.Backspace();  // past the start
     EXPECT_EQ(s.field.text(), "");
     EXPECT_EQ(s.changes.size(), 7u);
     EXPECT_TRUE(s.placeholder.activeSelf());
@@ -123,13 +125,13 @@ TEST(TextInput, HiddenWhileFocusedStopsTakingKeys) {
 TEST(TextInput, TextSetByCodeKeepsTheLimitAndTheDisplay) {
     FieldScene s;
     s.field.characterLimit = 3;
-    s.field.SetText("Breakwater");
-    EXPECT_EQ(s.field.text(), "Bre");
-    EXPECT_EQ(s.shown.text, "Bre");
+    s.field.SetText("Süderhafen");  // three characters, four bytes
+    EXPECT_EQ(s.field.text(), "Süd");
+    EXPECT_EQ(s.shown.text, "Süd");
     EXPECT_FALSE(s.placeholder.activeSelf());
     s.field.SetTextWithoutNotify("");
     EXPECT_TRUE(s.placeholder.activeSelf());
-    EXPECT_EQ(s.changes, (std::vector<std::string>{"Bre"}));
+    EXPECT_EQ(s.changes, (std::vector<std::string>{"Süd"}));
 }
 
 }  // namespace

@@ -28,15 +28,19 @@ struct UiScene : HeadlessWorld {
     }
     // The same with an image that takes the pointer.
     ui::Image& Panel(std::string name, ui::Rect& parent, Vec2 size, Vec2 position = {0, 0}) {
-        return Widget(std::move(name), parent, size, position).gameObject().AddComponent<ui::Image>();
+        return Widget(std::move(name), parent, size, position)
+            .gameObject()
+            .AddComponent<ui::Image>();
     }
 
     void Tap(Vec2 at, int pointer = 0) {
         events.PointerDown(pointer, at);
         events.PointerUp(pointer, at);
     }
+    // Press, move half-way (where a drag past the threshold starts), move on, release.
     void Drag(Vec2 from, Vec2 to, int pointer = 0) {
         events.PointerDown(pointer, from);
+        events.PointerMove(pointer, (from + to) * 0.5f);
         events.PointerMove(pointer, to);
         events.PointerUp(pointer, to);
     }
