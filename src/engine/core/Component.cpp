@@ -11,7 +11,11 @@ Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 const std::string& Component::name() const { return owner_->name; }
 
-void Component::SetEnabled(bool on) { enabled_ = on; }
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (IsAlive() && owner_) world().UpdateLiveState(*this);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && IsAlive() && owner_->activeInHierarchy();

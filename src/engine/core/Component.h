@@ -1,6 +1,8 @@
 #pragma once
 // A component: behaviour attached to an object. The world calls its hooks:
 //   Awake       when created (or when its object first becomes active)
+//   OnEnable    after Awake, and whenever it becomes active and enabled again
+//   OnDisable   whenever it stops being active and enabled, and before OnDestroy
 //   Start       before its first frame, after every Awake of the same scene load
 //   FixedUpdate each physics step          Update      each frame
 //   LateUpdate  after the frame's routines  OnDestroy   when it or its object is destroyed
@@ -47,6 +49,8 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
     virtual void Start() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
@@ -69,6 +73,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool awakeQueued_ = false;
+    bool liveState_ = false;  // OnEnable was the last of OnEnable / OnDisable it received
     std::size_t registryIndex_ = 0;
     std::vector<RoutineHandle> routines_;
 };

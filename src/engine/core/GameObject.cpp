@@ -20,6 +20,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (active && activeInHierarchy()) world_.WakeHierarchy(*this);
+    world_.UpdateLiveStates(*this);
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {

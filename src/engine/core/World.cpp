@@ -61,6 +61,7 @@ void World::WakeIfReady(Component& c) {
     if (!c.gameObject().activeInHierarchy()) return;  // wakes when its object is activated
     c.awoken_ = true;
     c.Awake();
+    UpdateLiveState(c);
     if (c.IsAlive() && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
@@ -85,6 +86,26 @@ void World::CloseBatch() {
         c->awakeQueued_ = false;
         WakeIfReady(*c);
     }
+}
+
+void World::UpdateLiveState(Component& c) {
+    if (!c.awoken_ || !c.IsAlive()) return;
+    const bool live = c.isActiveAndEnabled();
+    if (live == c.liveState_) return;
+    c.liveState_ = live;
+    if (live) {
+        c.OnEnable();
+    } else {
+        c.OnDisable();
+    }
+}
+
+void World::UpdateLiveStates(GameObject& object) {
+    std::vector<Component*> own;
+    for (auto& c : object.components_) own.push_back(c.get());
+    for (Component* c : own) UpdateLiveState(*c);
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children) UpdateLiveStates(child->gameObject());
 }
 
 void World::RunPendingStarts() {
@@ -122,6 +143,10 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::DestroyNow(Component& c) {
     if (!c.IsAlive()) return;
+    if (c.liveState_) {
+        c.liveState_ = false;
+        c.OnDisable();
+    }
     if (c.awoken_) c.OnDestroy();
     c.StopAllRoutines();
     if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c) {

@@ -147,6 +147,9 @@ private:
     void WakeIfReady(Component& c);
     void WakeHierarchy(GameObject& object);
     void CloseBatch();
+    // OnEnable / OnDisable for what changed in a component, or in an object's subtree.
+    void UpdateLiveState(Component& c);
+    void UpdateLiveStates(GameObject& object);
     void RunPendingStarts();
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);

@@ -65,6 +65,34 @@ TEST(Lifecycle, DestroyWaitsForFrameEndAndTakesChildren) {
     EXPECT_EQ(h.world.ObjectCount(), 0u);
 }
 
+struct Toggled : Component {
+    std::vector<std::string>* journal;
+    explicit Toggled(std::vector<std::string>* j) : journal(j) {}
+    void Awake() override { journal->push_back("Awake"); }
+    void OnEnable() override { journal->push_back("Enable"); }
+    void OnDisable() override { journal->push_back("Disable"); }
+    void Start() override { journal->push_back("Start"); }
+    void OnDestroy() override { journal->push_back("Destroy"); }
+};
+
+TEST(Lifecycle, EnableAndDisableFollowActivityAndTheEnabledFlag) {
+    std::vector<std::string> j;
+    test::HeadlessWorld h;
+    GameObject& parent = h.world.CreateObject("parent");
+    GameObject& child = h.world.CreateObject("child", &parent.transform());
+    Toggled& t = child.AddComponent<Toggled>(&j);
+    h.Frames(1);
+    parent.SetActive(false);  // through the parent
+    parent.SetActive(false);  // no change, no call
+    t.SetEnabled(false);      // already not live: nothing
+    parent.SetActive(true);   // still disabled: nothing
+    t.SetEnabled(true);
+    h.world.Destroy(child);
+    h.Frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"Awake", "Enable", "Start", "Disable", "Enable",
+                                           "Disable", "Destroy"}));
+}
+
 struct SelfDestroyer : Component {
     void Awake() override { world().DestroyImmediate(gameObject()); }
     void Start() override { ADD_FAILURE() << "destroyed object started"; }
