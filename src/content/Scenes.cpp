@@ -1,6 +1,6 @@
 #include "content/Scenes.h"
 
-#include "content/ShipRoster.h"
+#include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/state/GameManager.h"

@@ -10,6 +10,8 @@
 
 namespace dm {
 
+std::weak_ptr<const void> Transform::LifeToken() const { return owner_.LifeToken(); }
+
 Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { localRotation = math::FromEuler(degrees); }
 

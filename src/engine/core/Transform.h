@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and the tree of children.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
+    // A transform lives and dies with its object; Ref<Transform> watches the object.
+    std::weak_ptr<const void> LifeToken() const;
 
     // Local values, relative to the parent.
     Vec3 localPosition{0, 0, 0};

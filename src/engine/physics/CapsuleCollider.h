@@ -11,8 +11,8 @@ class CapsuleCollider : public Collider {
 public:
     enum class Direction { X = 0, Y = 1, Z = 2 };
 
-    explicit CapsuleCollider(float radius = 0.5f, float height = 2, Direction direction = Direction::Y,
-                             const Vec3& center = {0, 0, 0})
+    explicit CapsuleCollider(float radius = 0.5f, float height = 2,
+                             Direction direction = Direction::Y, const Vec3& center = {0, 0, 0})
         : radius_(radius), height_(height), direction_(direction), center_(center) {}
 
     float radius() const { return radius_; }

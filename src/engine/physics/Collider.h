@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "math/Mesh.h"
 #include "math/Types.h"
 
 namespace dm {
@@ -26,25 +27,15 @@ struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vec3 center{0, 0, 0};
-    Vec3 size{1, 1, 1};  // box
-    float radius = 0.5f;  // sphere, capsule
-    float height = 2;     // capsule, end to end
-    int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
+    Vec3 size{1, 1, 1};                           // box
+    float radius = 0.5f;                          // sphere, capsule
+    float height = 2;                             // capsule, end to end
+    int direction = 1;                            // capsule axis: 0 x, 1 y, 2 z
     const std::vector<Vec3>* vertices = nullptr;  // mesh
     const std::vector<std::uint32_t>* indices = nullptr;
     bool convex = false;
 };
 }  // namespace physics_detail
-
-// An axis-aligned box in world space.
-struct Bounds {
-    Vec3 center{0, 0, 0};
-    Vec3 extents{0, 0, 0};  // half the size
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.f; }
-    bool Contains(const Vec3& p) const;
-};
 
 class Collider : public Component {
 public:
@@ -63,6 +54,8 @@ public:
     bool CompareTag(std::string_view t) const { return tag() == t; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 protected:

@@ -28,7 +28,8 @@ std::string_view LayerToName(int layer) {
 
 LayerMask GetMask(std::initializer_list<std::string_view> names) {
     LayerMask mask = 0;
-    for (std::string_view n : names) mask |= Mask(NameToLayer(n));
+    for (std::string_view n : names)
+        mask |= Mask(NameToLayer(n));
     return mask;
 }
 

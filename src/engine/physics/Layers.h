@@ -20,9 +20,11 @@ inline constexpr LayerMask kAll = 0xFFFFFFFFu;
 constexpr LayerMask Mask(int layer) {
     return layer >= 0 && layer < kCount ? LayerMask{1} << layer : LayerMask{0};
 }
-constexpr bool InMask(int layer, LayerMask mask) { return (Mask(layer) & mask) != 0; }
+constexpr bool InMask(int layer, LayerMask mask) {
+    return (Mask(layer) & mask) != 0;
+}
 
-int NameToLayer(std::string_view name);  // -1 for a name the game does not use
+int NameToLayer(std::string_view name);   // -1 for a name the game does not use
 std::string_view LayerToName(int layer);  // "" for an unnamed layer
 LayerMask GetMask(std::initializer_list<std::string_view> names);  // unknown names add nothing
 

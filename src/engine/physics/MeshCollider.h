@@ -14,7 +14,8 @@ namespace dm {
 class MeshCollider : public Collider {
 public:
     MeshCollider() = default;
-    MeshCollider(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices, bool convex = false)
+    MeshCollider(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices,
+                 bool convex = false)
         : vertices_(std::move(vertices)), indices_(std::move(indices)), convex_(convex) {}
 
     const std::vector<Vec3>& vertices() const { return vertices_; }

@@ -11,9 +11,12 @@
 // and then raises the contact and trigger callbacks of that step. The same calls in the same
 // order give the same motion.
 //
-// Queries look at the scene as it is now, transforms moved by hand included. A layer mask
-// holds bit i for layer i; `hitTriggers` decides whether trigger colliders count. A ray that
-// starts inside a collider does not hit that collider.
+// Queries see every body where its transform is now, and every collider added, removed,
+// switched on or off or edited since the last step. A static collider moved by hand is seen
+// from the next physics step, or at once after SyncTransforms(): looking over every static
+// collider before each of the many rays a step casts would cost more than the rays.
+// A layer mask holds bit i for layer i; `hitTriggers` decides whether trigger colliders
+// count. A ray that starts inside a collider does not hit that collider.
 
 #include <cstddef>
 #include <limits>
@@ -78,7 +81,8 @@ public:
                         const Quat& rotation = Quat{1, 0, 0, 0}, LayerMask mask = layers::kAll,
                         bool hitTriggers = true);
 
-    // Take up moved transforms and edited components now rather than at the next step.
+    // Take up everything game code changed, static colliders moved by hand included, now
+    // rather than at the next step.
     void SyncTransforms();
 
     // What the scene holds: collision objects (bodies, static colliders, triggers) and joints.

@@ -47,7 +47,9 @@ constexpr Freeze operator|(Freeze a, Freeze b) {
 constexpr Freeze operator&(Freeze a, Freeze b) {
     return static_cast<Freeze>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
 }
-constexpr bool Has(Freeze set, Freeze flag) { return (set & flag) == flag && flag != Freeze::None; }
+constexpr bool Has(Freeze set, Freeze flag) {
+    return (set & flag) == flag && flag != Freeze::None;
+}
 
 class Rigidbody : public Component {
 public:

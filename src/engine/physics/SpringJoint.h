@@ -13,7 +13,7 @@ namespace dm {
 
 class SpringJoint : public Joint {
 public:
-    float spring = 10;  // force per metre of excess length
+    float spring = 10;    // force per metre of excess length
     float damper = 0.2f;  // force per metre per second of stretching
     float minDistance = 0;
     float maxDistance = 0;

@@ -1,0 +1,96 @@
+#include "content/SeaScene.h"
+
+#include "audio/AudioListener.h"
+#include "content/panels/BridgePanels.h"
+#include "content/ships/ShipCatalog.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
+#include "game/ship/ShipNew.h"
+#include "game/state/GameManager.h"
+#include "game/state/ObjContainer.h"
+#include "physics/PhysicsWorld.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/Rect.h"
+#include "ui/Slider.h"
+
+namespace dm::content {
+
+WorldServices::WorldServices(World& world) {
+    if (!PhysicsWorld::Of(world)) physics_ = std::make_unique<PhysicsWorld>(world);
+    if (!world.Service<ui::EventSystem>()) events_ = std::make_unique<ui::EventSystem>(world);
+    if (!world.Service<AudioListener>()) listener_ = std::make_unique<AudioListener>(world);
+}
+
+WorldServices::~WorldServices() = default;
+
+namespace {
+
+ui::Slider& ThrusterSlider(World& world, ui::Rect& parent, const char* name, Vec2 at) {
+    ui::Rect& rect = ui::CreateWidget(world, name, &parent);
+    rect.SetAnchors({0.5f, 0});
+    rect.anchoredPosition = at;
+    rect.sizeDelta = {160, 24};
+    ui::Slider& slider = rect.gameObject().AddComponent<ui::Slider>();
+    slider.SetRange(-1, 1);
+    slider.SetValueWithoutNotify(0);
+    rect.gameObject().SetActive(false);  // shown for ships that moor with thrusters
+    return slider;
+}
+
+}  // namespace
+
+GameDisp& BuildConsole(World& world, ObjContainer& registry) {
+    ui::Canvas& canvas = ui::CreateCanvas(world);
+    ui::Rect& root = *canvas.GetComponent<ui::Rect>();
+    registry.canvas = &root;
+
+    GameObject& director = world.CreateObject("GameDisp");
+    GameDisp& display = director.AddComponent<GameDisp>();
+    world.CreateObject("Indicator").AddComponent<Indicator>();
+
+    GameObject& helm = BuildRudderPanel(world, root);
+    display.rudderPan = helm.GetComponent<ui::Rect>();
+    registry.telegraphPan = BuildTelegraphPans(world, root);
+    registry.titanicTelegraphPan = &BuildTitanicTelegraphPan(world, root);
+    registry.azipodPan = &BuildAzipodPan(world, root, false);
+    registry.pushAzipodPan = &BuildAzipodPan(world, root, true);
+
+    display.thrusterSlider[0] = &ThrusterSlider(world, root, "BowThruster", {-490, 250});
+    display.thrusterSlider[1] = &ThrusterSlider(world, root, "SternThruster", {-490, 180});
+
+    ui::Rect& wind = ui::CreateWidget(world, "WindDial", &root);
+    wind.SetAnchors({1, 1});
+    wind.anchoredPosition = {-70, -70};
+    wind.sizeDelta = {90, 90};
+    display.windBase = &wind;
+    return display;
+}
+
+SeaScene::SeaScene(World& world, int shipIndex)
+    : services_(std::make_unique<WorldServices>(world)) {
+    World::CreationBatch batch(world);
+    if (!GameManager::instance()) {
+        GameObject& state = world.CreateObject("GameManager");
+        GameManager& gm = state.AddComponent<GameManager>();
+        gm.shipTemplates = ShipTemplates();
+        gm.quality = 0;  // calm water, flat sea: the trial's sea
+        gm.stormForce = 0;
+    }
+    GameObject& registryObject = world.CreateObject("ObjContainer");
+    ObjContainer& registry = registryObject.AddComponent<ObjContainer>();
+    GameObject& frame = world.CreateObject("OutsideCamFrame");
+    registry.outside_Cam_Frame = &frame;
+    BuildConsole(world, registry);
+
+    const std::vector<Template> ships = ShipTemplates();
+    GameObject& hull = world.Instantiate(ships.at(static_cast<std::size_t>(shipIndex)),
+                                         Vec3{0, 0, 0}, Quat{1, 0, 0, 0});
+    ship = hull.GetComponent<ShipNew>();
+}
+
+SeaScene::~SeaScene() = default;
+
+}  // namespace dm::content

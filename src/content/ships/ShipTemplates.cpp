@@ -1,0 +1,208 @@
+// Each ship template builds the object tree a ship needs: the hull body, the ShipNew with every
+// field set from the catalog, and the named parts it moves — propellers, rudders or pods,
+// camera mounts, tug cable points, smoke and foam.
+
+#include <cmath>
+#include <string>
+
+#include "content/panels/BridgePanels.h"
+#include "content/ships/ShipCatalog.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "physics/BoxCollider.h"
+#include "physics/Rigidbody.h"
+#include "render/ParticleSystem.h"
+
+namespace dm::content {
+
+namespace {
+using Type = ShipNew::ShipType;
+
+constexpr int kFloodingSlots = 15;
+constexpr float kPropellerDepthShare = 0.7f;  // of the draught
+constexpr float kSternShare = 0.47f;          // propellers this far aft, in lengths
+constexpr float kCableShare = 0.45f;
+constexpr float kTugLineShare = 0.3f;
+constexpr float kBridgeHeight = 8;            // above the deck
+
+struct RpmRange {
+    float fullAhead, fullAstern;
+};
+// The ends of the telegraph table each kind of ship is driven by.
+RpmRange TelegraphRpmRange(Type type, ShipNew::DoubleTelegraphPan pan) {
+    if (type == Type::Titanic) return {80, -70};
+    switch (pan) {
+        case ShipNew::DoubleTelegraphPan::Single: return {100, -90};
+        case ShipNew::DoubleTelegraphPan::Double: return {100, -85};
+        case ShipNew::DoubleTelegraphPan::Three: return {100, -80};
+        case ShipNew::DoubleTelegraphPan::Four: return {95, -80};
+        case ShipNew::DoubleTelegraphPan::Old: return {80, -60};
+    }
+    return {100, -90};
+}
+
+// Lateral place of each shaft, in beams: port first, as the telegraph levers run.
+std::vector<float> ShaftShifts(int shafts) {
+    switch (shafts) {
+        case 1: return {0};
+        case 2: return {-0.18f, 0.18f};
+        case 3: return {-0.25f, 0, 0.25f};
+        default: return {-0.3f, -0.12f, 0.12f, 0.3f};
+    }
+}
+
+GameObject& Part(World& w, const std::string& name, Transform& parent, Vec3 local) {
+    GameObject& o = w.CreateObject(name, &parent);
+    o.transform().localPosition = local;
+    return o;
+}
+
+Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent, Vec3 local,
+                           float rate, Color colour) {
+    GameObject& o = Part(w, name, parent, local);
+    ParticleSystem& p = o.AddComponent<ParticleSystem>();
+    p.emissionRate = rate;
+    p.startColor = colour;
+    return &p;
+}
+
+GameObject& BuildShip(World& w, const ShipSpec& s) {
+    const RpmRange rpm = TelegraphRpmRange(s.type, s.pan);
+    const ShipTuning t = Tune(s, rpm.fullAhead, rpm.fullAstern);
+    const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
+
+    GameObject& root = w.CreateObject(std::string(s.name));
+    root.tag = "Ship";
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.SetMass(t.mass);
+    body.SetDrag(0);
+    body.SetAngularDrag(0);
+    root.AddComponent<BoxCollider>(Vec3{B, T + F, L}, Vec3{0, (F - T) / 2, 0});
+
+    ShipNew& ship = root.AddComponent<ShipNew>();
+    ship.shipType = s.type;
+    ship.doubleTelegraphPan = s.pan;
+    ship.propNum = s.shafts;
+    ship.thruster = s.thruster;
+    ship.bowThrusterOnly = s.bowThrusterOnly;
+    ship.pushAzipod = s.pushAzipod;
+    ship.shipRigid = &body;
+
+    const float across = kFloatSpreadAcross * B, along = kFloatSpreadAlong * L;
+    ship.floatPos = {{-across, 0, along}, {across, 0, along}, {-across, 0, 0},
+                     {across, 0, 0},      {-across, 0, -along}, {across, 0, -along}};
+    ship.sinkPointLocalPos.assign(kFloodingSlots, Vec3{0, 0, 0});
+    ship.collisionValues.assign(kFloodingSlots, Vec2{0, 0});
+    ship.targetLenght = L;
+    ship.bridgeWidth = B + 2;
+    ship.maxYSplit = F;
+    for (float shift : ShaftShifts(s.shafts)) ship.propPosShift.push_back(shift * B);
+    for (float shift : ShaftShifts(s.shafts)) ship.propRotationMatrix.push_back(shift < 0 ? -1 : 1);
+    ship.rpm.assign(static_cast<std::size_t>(s.shafts), 0.f);
+
+    ship.k_force = t.k_force;
+    ship.k_rudder = t.k_rudder;
+    ship.k_rudderBrake = t.k_rudderBrake;
+    ship.k_transverse = t.k_transverse;
+    ship.k_float = t.k_float;
+    ship.k_thruster = s.thruster ? t.k_thruster : 0;
+    ship.k_thrusterTorque = s.thruster ? t.k_thrusterTorque : 0;
+    ship.baseHeight = t.baseHeight;
+    ship.centerOfMassY = t.centerOfMassY;
+    ship.k_Brake = t.k_Brake;
+    ship.k_Cross = t.k_Cross;
+    ship.k_Vertical = t.k_Vertical;
+    ship.k_AngularDrag = t.k_AngularDrag;
+    ship.maxFloatForce = 10 * t.k_float * T;  // a point pressed a draught and more under
+    ship.azipodTorque = t.azipodTorque;
+    ship.azipodCross = t.azipodCross;
+
+    // The hull models; the visible hull is added by the model builder.
+    GameObject& mesh = Part(w, "Model", root.transform(), {0, 0, 0});
+    GameObject& meshHigh = Part(w, "ModelHigh", root.transform(), {0, 0, 0});
+    meshHigh.SetActive(false);
+    ship.shipMesh = &mesh;
+    ship.shipMeshPC = &meshHigh;
+
+    // Stern gear: propellers and rudders, or the pods.
+    GameObject& gear = Part(w, "PropRudders", root.transform(), {0, 0, -kSternShare * L});
+    ship.propRudders = &gear.transform();
+    const float propY = -kPropellerDepthShare * T;
+    const auto shifts = ShaftShifts(s.shafts);
+    if (s.type == Type::AziPod) {
+        for (int i = 0; i < 2; ++i) {
+            GameObject& mount = Part(w, "Pod" + std::to_string(i), gear.transform(),
+                                     {shifts[static_cast<std::size_t>(i)] * B, propY, 0});
+            ship.azipodMounts.push_back(&mount.transform());
+            ship.propellers.push_back(&Part(w, "Propeller" + std::to_string(i), mount.transform(), {0, 0, -2}).transform());
+        }
+        if (s.pushAzipod) {
+            for (int i = 0; i < 2; ++i) {
+                ship.propellers.push_back(&Part(w, "CounterPropeller" + std::to_string(i),
+                                                ship.azipodMounts[i]->gameObject().transform(), {0, 0, 2})
+                                               .transform());
+            }
+        }
+    } else {
+        for (int i = 0; i < s.shafts; ++i) {
+            ship.propellers.push_back(&Part(w, "Propeller" + std::to_string(i), gear.transform(),
+                                            {shifts[static_cast<std::size_t>(i)] * B, propY, 0})
+                                           .transform());
+        }
+        const int rudderCount = s.shafts == 2 || s.shafts == 4 ? 2 : 1;
+        for (int i = 0; i < rudderCount; ++i) {
+            const float x = rudderCount == 1 ? 0 : (i == 0 ? -0.18f : 0.18f) * B;
+            ship.rudders.push_back(&Part(w, "Rudder" + std::to_string(i), gear.transform(), {x, propY, -3}).transform());
+        }
+    }
+    for (int i = 0; i < static_cast<int>(ship.propellers.size()) && i < s.shafts; ++i) {
+        ship.foamScrew.push_back(Effect(w, "ScrewFoam" + std::to_string(i), *ship.propellers[i], {0, 0, 0}, 0, {1, 1, 1, 0.8f}));
+    }
+
+    // Bridge and camera mounts.
+    const float bridgeZ = s.bridgeAt * L;
+    ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + kBridgeHeight, bridgeZ}).transform();
+    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {0, F + kBridgeHeight - 1, bridgeZ}).transform();
+
+    // Tug lines and their markers.
+    ship.cableBow = &Part(w, "CableBow", root.transform(), {0, F, kCableShare * L}).transform();
+    ship.cableStern = &Part(w, "CableStern", root.transform(), {0, F, -kCableShare * L}).transform();
+    ship.tugLineBlue = &Part(w, "TugLineBlue", root.transform(), {B / 2, F, kTugLineShare * L});
+    ship.tugLineYellow = &Part(w, "TugLineYellow", root.transform(), {B / 2, F, -kTugLineShare * L});
+
+    // Effects: funnel smoke, bow wave, thruster wash.
+    const float funnelZ = bridgeZ - 0.12f * L;
+    ship.smoke.push_back(Effect(w, "Smoke", root.transform(), {0, F + kBridgeHeight + 6, funnelZ}, 0, {0.25f, 0.25f, 0.25f, 0.6f}));
+    ship.foamBow = Effect(w, "BowFoam", root.transform(), {0, 0, L / 2}, 0, {1, 1, 1, 0.8f});
+    if (s.thruster) {
+        ship.thrusterFoam.push_back(Effect(w, "BowThrusterFoam", root.transform(), {0, -T / 2, 0.4f * L}, 0, {1, 1, 1, 0.8f}));
+        if (!s.bowThrusterOnly) {
+            ship.thrusterFoam.push_back(Effect(w, "SternThrusterFoam", root.transform(), {0, -T / 2, -0.4f * L}, 0, {1, 1, 1, 0.8f}));
+        }
+    }
+
+    GameObject& night = Part(w, "NightLights", root.transform(), {0, 0, 0});
+    night.SetActive(false);
+    ship.shipNight = &night;
+    GameObject& illum = Part(w, "Illumination", root.transform(), {0, 0, 0});
+    illum.SetActive(false);
+    ship.shipIllum = &illum;
+    return root;
+}
+
+}  // namespace
+
+std::vector<Template> ShipTemplates() {
+    std::vector<Template> templates;
+    for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
+        const ShipSpec& spec = ShipCatalog()[i];
+        templates.emplace_back(std::string(spec.name), [i](World& w) -> GameObject& {
+            GameObject& ship = BuildShip(w, ShipCatalog()[i]);
+            ship.GetComponent<ShipNew>()->templateInd = static_cast<std::int32_t>(i);
+            return ship;
+        });
+    }
+    return templates;
+}
+
+}  // namespace dm::content

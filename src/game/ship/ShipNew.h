@@ -1,0 +1,161 @@
+#pragma once
+// Every ship of the game carries one ShipNew on the root of its template, beside its rigid
+// body. Its flags decide the role it plays in a scene — the player's ship, a traffic ship, a
+// ship moored still, or the menu's showcase — and it sets itself up for that role before its
+// first frame. The definitions are split by concern: ShipSetup.cpp, ShipBuoyancy.cpp and
+// ShipPropulsion.cpp.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Object.h"
+#include "math/Types.h"
+#include "render/Material.h"
+
+namespace dm {
+
+class Azipod;
+class DoubleTelegr;
+class GameDisp;
+class GameObject;
+class Indicator;
+class MeshRenderer;
+class ParticleSystem;
+class Rigidbody;
+class TitanicTelegraph;
+class Transform;
+class WaveGenerator;
+
+class ShipNew : public Component {
+public:
+    enum class ShipType { FixPod = 0, AziPod = 1, Titanic = 2 };
+    enum class DoubleTelegraphPan { Single = 0, Double = 1, Three = 2, Four = 3, Old = 4 };
+
+    // Behaviour chosen once at set-up, per hull type and platform.
+    using rpmDelegate = void (ShipNew::*)();                   // copies shaft speeds
+    using FloatCalc = float (ShipNew::*)(const Vec3&);         // upward force at a world point
+    using ScrewDepthCalc = float (ShipNew::*)(const Vec3&);    // depth of a propeller
+
+    // ----- role and configuration
+    ShipType shipType = ShipType::FixPod;
+    DoubleTelegraphPan doubleTelegraphPan = DoubleTelegraphPan::Single;
+    std::int32_t propNum = 1;
+    bool isActive = false;  // a traffic ship, steered by activeShip
+    bool isStatic = false;  // moored still; floats only while the player is near
+    bool isMenu = false;    // the menu's showcase
+    bool thruster = false;  // moors with its own thrusters instead of tugs
+    bool bowThrusterOnly = false;
+    bool pushAzipod = false;  // pods push (counter-rotating twin propellers) instead of pull
+    bool splitted = true;     // the hull can break in two
+    std::int32_t templateInd = 0;
+    Ref<Component> activeShip;  // the traffic controller on the same object
+
+    // ----- geometry, metres in the ship's frame (z ahead, y up, x to starboard)
+    std::vector<Vec3> floatPos;           // buoyancy points
+    std::vector<Vec3> sinkPointLocalPos;  // flooding slots, at least 15
+    std::vector<Vec2> collisionValues;    // flooding state per slot
+    float targetLenght = 100;             // ship length
+    float bridgeWidth = 20;
+    std::vector<float> propPosShift;              // lateral offset of each shaft's thrust
+    std::vector<std::int32_t> propRotationMatrix;  // turning sense of each propeller model
+    float maxYSplit = 10;
+    Vec3 sternFloatLocalPos{0, 0, 0};
+
+    // ----- coefficients
+    float k_force = 1, k_rudder = 1, k_rudderBrake = 0, k_transverse = 0, k_float = 1;
+    float k_thruster = 0, k_thrusterTorque = 0, baseHeight = 0, centerOfMassY = 0;
+    float k_Brake = 0, k_Cross = 0, k_Vertical = 0, k_AngularDrag = 0;
+    float maxFloatForce = 1e9f, azipodTorque = 0, azipodCross = 0;
+
+    // ----- set by code, or state while running
+    float k_Bomb = 1.2f;
+    float screwBaseDepth = 1;
+    float deformationMultiply = 0.2f;
+    float kClamp = 5;
+    bool collisionCheck = true;
+    bool overkillCheck = true;
+    bool isNear = false;
+    std::vector<float> rpm;  // shaft rpm, or pod power in percent
+    std::vector<float> screwDepth, screwRelativeDepth;
+    Vec3 velocityLocal{0, 0, 0};
+    Vec3 oldSpeed{0, 0, 0}, currSpeed{0, 0, 0};
+    float k_ahead = 1;
+    Vec3 baseShipWindForce{0, 0, 0};
+    float mCos = 1;
+    std::int32_t collisionCount = 0;
+    float sumMass = 0;
+
+    // ----- scene parts of the template
+    Ref<Rigidbody> shipRigid, sternRigid;
+    std::vector<Ref<Transform>> propellers, rudders, azipodMounts;
+    Ref<Transform> wingCamMountStbd, insideCamMount, cableBow, cableStern, propRudders;
+    std::vector<Ref<ParticleSystem>> smoke, foamScrew, thrusterFoam;
+    Ref<ParticleSystem> foamBow;
+    Ref<GameObject> shipMesh, shipMeshPC, shipNight, shipIllum, tugLineBlue, tugLineYellow;
+    Ref<MeshRenderer> day_nightRenderer, day_nightRenderer1;
+    std::vector<std::int32_t> day_nightMaterialsIndex;
+
+    // ----- links made at set-up
+    Ref<DoubleTelegr> doubleTelegr;
+    Ref<TitanicTelegraph> titanicTelegraph;
+    Ref<Azipod> azipod;
+    rpmDelegate rpmCalc = nullptr;
+    FloatCalc floatCalc = nullptr;
+    ScrewDepthCalc screwDepthCalc = nullptr;
+    std::vector<MaterialRef> baseMat, baseMat1;
+    Ref<GameObject> shipSplitMesh;
+    Ref<GameObject> insideCamBase, insideCamMountObject;  // the inside camera's rig
+    RoutineHandle staticDistCheck, smokeRoutine;
+
+    // ----- buoyancy (ShipBuoyancy.cpp)
+    void Floating();
+    float FloatForceMobile(const Vec3& floatWorldPos);
+    float FloatNoCalc(const Vec3& floatWorldPos);
+    float screwDepthMobile(const Vec3& propellerWorldPos);
+    // Water surface height at a world point: the wave generator's height plus its waves.
+    float WaterHeight(const Vec3& worldPos) const;
+
+    // ----- controls to forces (ShipPropulsion.cpp)
+    void RpmFixPod();
+    void RpmTitanicNoTurbine();
+    void RpmTitanicTurbine();
+    void RpmAzipod();
+    void RudderChange();
+    void AzipodChange();
+    float PodAngle(int pod) const;  // degrees, from the pod dial; 0 = thrust ahead
+
+    // Capsized: buoyancy fades out and the ship goes down (ShipDamage.cpp).
+    Routine Overkeel();
+    bool HasFloodingPoint() const;
+
+    // Set-up before the first frame (ShipSetup.cpp).
+    void Start() override;
+
+private:
+    // Routines of ShipSetup.cpp
+    Routine NoKinematic();
+    Routine StaticDistCheck();
+    Routine StaticFloating();
+    Routine RpmSet();
+    void SetUpPlayerControls();
+    void SetUpThrusters();
+    // Routines of ShipPropulsion.cpp
+    Routine ShipPhysicsStep();
+    Routine ShipUpdate();
+    Routine FixPod();
+    Routine AzipodRoutine();
+    Routine CounterAzipod();
+    Routine TransverseForce(int propID);
+    Routine Thrusters();
+    Routine WindForce();
+    void PropellerDepths();
+    ShipNew* PlayerShip() const;
+    void FreezeAll();
+
+    Ref<WaveGenerator> waves_;
+    Ref<GameDisp> display_;
+    Ref<Indicator> indicator_;
+};
+
+}  // namespace dm

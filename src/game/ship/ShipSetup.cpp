@@ -1,0 +1,289 @@
+// A ship's set-up before its first frame: the role it plays decides what it starts.
+
+#include <algorithm>
+
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Singleton.h"
+#include "core/World.h"
+#include "game/bridge/Azipod.h"
+#include "game/bridge/DoubleTelegr.h"
+#include "game/bridge/Rudder.h"
+#include "game/bridge/TitanicTelegraph.h"
+#include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
+#include "game/sea/WaveGenerator.h"
+#include "game/ship/ShipNew.h"
+#include "game/state/GameManager.h"
+#include "game/state/ObjContainer.h"
+#include "math/Angles.h"
+#include "physics/Rigidbody.h"
+#include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "ui/Rect.h"
+#include "ui/Slider.h"
+
+namespace dm {
+
+namespace {
+constexpr float kStormForWind = 0.1f;  // calmer than this, and low quality: no wind, flat sea
+constexpr int kStaticShipLayer = 8;
+constexpr float kStaticCheckSeconds = 3;
+constexpr float kMooredDamping = 1;
+
+// Anchored positions, in the display's reference units, that keep the rudder panel clear of
+// each telegraph pan.
+constexpr Vec2 kRudderPanLiner{175, 20};
+constexpr Vec2 kRudderPanThree{140, 20};
+constexpr Vec2 kRudderPanFour{-20, 20};
+constexpr Vec2 kRudderPanOld{140, 20};
+constexpr Vec2 kTugSlidersOldAnchor{0.5f, 0};
+constexpr Vec2 kTugSlidersOld{-220, 140};
+constexpr Vec2 kMapMaskPods{354, 0};
+constexpr Vec2 kCameraButtonPods{-320, 0};
+constexpr Vec2 kBowThrusterPods{-490, 210};
+constexpr Vec2 kSternThrusterPods{-490, 140};
+constexpr float kTargetSpriteWidth = 40;
+constexpr float kTargetScaleDivisor = 8.7f;
+
+void MoveTo(const Ref<ui::Rect>& rect, Vec2 anchored) {
+    if (rect) rect->anchoredPosition = anchored;
+}
+
+void Show(GameObject* o, bool visible) {
+    if (o) o->SetActive(visible);
+}
+
+void SetLayerInTree(Transform& root, int layer) {
+    root.gameObject().layer = layer;
+    for (Transform* child : root.children()) SetLayerInTree(*child, layer);
+}
+
+template <class T>
+void SetAllEmission(std::vector<Ref<T>>& systems, float rate) {
+    for (auto& s : systems) {
+        if (s) s->emissionRate = rate;
+    }
+}
+}  // namespace
+
+void ShipNew::Start() {
+    const GameManager* gm = GameManager::instance();
+    const bool isPC = gm && gm->isPC;
+    const int quality = gm ? gm->quality : 2;
+    const float storm = gm ? gm->stormForce : 0.f;
+    waves_ = world().FindObjectOfType<WaveGenerator>();
+    display_ = world().FindObjectOfType<GameDisp>();
+    indicator_ = world().FindObjectOfType<Indicator>();
+    if (!shipRigid) shipRigid = GetComponent<Rigidbody>();
+    if (!shipRigid) return;  // a ship without a body is only a picture
+    rpm.resize(std::max<std::size_t>(rpm.size(), static_cast<std::size_t>(propNum)), 0.f);
+    screwDepth.assign(rpm.size(), 0.f);
+    screwRelativeDepth.assign(rpm.size(), 0.f);
+
+    // 1-2
+    k_Bomb = Random::Range(1.2f, 1.5f);
+    kClamp = 1 / deformationMultiply;
+    if (!isMenu) {
+        shipRigid->SetKinematic(true);
+        StartRoutine(NoKinematic());
+        SetAllEmission(smoke, 0);
+        if (!isPC) shipSplitMesh = shipMesh;
+    }
+    // 4: the sea to float on. Low quality in calm weather floats on a flat sea.
+    if (!isPC) {
+        floatCalc = quality > 0 || storm > kStormForWind ? &ShipNew::FloatForceMobile
+                                                          : &ShipNew::FloatNoCalc;
+        screwDepthCalc = &ShipNew::screwDepthMobile;
+    }
+    // 5: day materials, restored when night ends.
+    if (day_nightRenderer) baseMat = day_nightRenderer->materials;
+    if (day_nightRenderer1) baseMat1 = day_nightRenderer1->materials;
+    // 7
+    shipRigid->SetCenterOfMass({0, centerOfMassY, 0});
+
+    // 8-10: the roles that stop here.
+    if (isActive) {
+        if (activeShip) activeShip->SetEnabled(true);
+        return;
+    }
+    if (isStatic) {
+        shipRigid->SetDrag(kMooredDamping);
+        shipRigid->SetAngularDrag(kMooredDamping);
+        gameObject().tag = "ShipCol";
+        gameObject().layer = kStaticShipLayer;
+        staticDistCheck = StartRoutine(StaticDistCheck());
+        return;
+    }
+    if (isMenu) {
+        shipRigid->SetDrag(kMooredDamping);
+        shipRigid->SetAngularDrag(kMooredDamping);
+        isNear = true;
+        // The showcase may only heave, pitch and roll.
+        shipRigid->SetConstraints(Freeze::PositionX | Freeze::PositionZ | Freeze::RotationY);
+        StartRoutine(StaticFloating());
+        return;
+    }
+
+    // 11: the player's ship.
+    if (shipMesh) SetLayerInTree(shipMesh->transform(), 0);
+    if (!propellers.empty() && propellers[0]) screwBaseDepth = -propellers[0]->position().y;
+
+    SetUpPlayerControls();  // 12
+
+    // 13
+    StartRoutine(RpmSet());
+    if (propNum == 1) StartRoutine(TransverseForce(0));
+    if (propNum == 3) StartRoutine(TransverseForce(1));
+    // 14
+    if (indicator_) indicator_->ship = &gameObject();
+    // 15: the inside camera's base and mount.
+    if (insideCamMount) {
+        GameObject& base = world().CreateObject("InsideCamBase", insideCamMount.get());
+        GameObject& mount = world().CreateObject("InsideCamMount", &base.transform());
+        insideCamBase = &base;
+        insideCamMountObject = &mount;
+    }
+    // 17
+    if (Rudder* helm = world().FindObjectOfType<Rudder>()) {
+        helm->rudderAngleChange.Subscribe(*this, [this] { RudderChange(); });
+    }
+    // 18
+    if (display_) {
+        if (ui::Rect* target = display_->target.get()) {
+            target->sizeDelta = {kTargetSpriteWidth, targetLenght};
+            const float s = targetLenght / kTargetScaleDivisor;
+            target->transform().localScale = {s, s, 1};
+        }
+        display_->ship = this;
+    }
+    // 19
+    if (thruster) SetUpThrusters();
+    // 20
+    if (quality > 0 || storm > kStormForWind) StartRoutine(WindForce());
+    // 21
+    StartRoutine(ShipUpdate());
+    StartRoutine(ShipPhysicsStep());
+}
+
+void ShipNew::SetUpPlayerControls() {
+    ObjContainer* registry = world().FindObjectOfType<ObjContainer>(true);
+    GameDisp* d = display_.get();
+    switch (shipType) {
+        case ShipType::Titanic: {
+            if (registry && registry->titanicTelegraphPan) {
+                registry->titanicTelegraphPan->SetActive(true);
+                titanicTelegraph = registry->titanicTelegraphPan->GetComponentInChildren<TitanicTelegraph>(true);
+            }
+            if (d) MoveTo(d->rudderPan, kRudderPanLiner);
+            if (TitanicTelegraph* t = titanicTelegraph.get()) t->SetUpForShafts(propNum);
+            rpmCalc = propNum >= 3 ? &ShipNew::RpmTitanicTurbine : &ShipNew::RpmTitanicNoTurbine;
+            StartRoutine(FixPod());
+            break;
+        }
+        case ShipType::AziPod: {
+            if (GameObject* pan = !registry          ? nullptr
+                                  : pushAzipod ? registry->pushAzipodPan.get()
+                                               : registry->azipodPan.get()) {
+                pan->SetActive(true);
+                azipod = pan->GetComponentInChildren<Azipod>(true);
+            }
+            if (d) {
+                if (d->rudderPan) d->rudderPan->gameObject().SetActive(false);
+                MoveTo(d->mapMask, kMapMaskPods);
+                MoveTo(d->movedButton, kCameraButtonPods);
+                if (d->thrusterSlider[0]) d->thrusterSlider[0]->GetComponent<ui::Rect>()->anchoredPosition = kBowThrusterPods;
+                if (d->thrusterSlider[1]) d->thrusterSlider[1]->GetComponent<ui::Rect>()->anchoredPosition = kSternThrusterPods;
+            }
+            StartRoutine(AzipodRoutine());
+            if (pushAzipod) StartRoutine(CounterAzipod());
+            rpmCalc = &ShipNew::RpmAzipod;
+            if (Azipod* pods = azipod.get()) pods->azipodChange.Subscribe(*this, [this] { AzipodChange(); });
+            break;
+        }
+        case ShipType::FixPod: {
+            const auto panIndex = static_cast<std::size_t>(doubleTelegraphPan);
+            if (registry && panIndex < registry->telegraphPan.size() && registry->telegraphPan[panIndex]) {
+                GameObject& pan = *registry->telegraphPan[panIndex];
+                pan.SetActive(true);
+                doubleTelegr = pan.GetComponentInChildren<DoubleTelegr>(true);
+            }
+            StartRoutine(FixPod());
+            rpmCalc = &ShipNew::RpmFixPod;
+            if (!d) break;
+            switch (doubleTelegraphPan) {
+                case DoubleTelegraphPan::Three: MoveTo(d->rudderPan, kRudderPanThree); break;
+                case DoubleTelegraphPan::Four: MoveTo(d->rudderPan, kRudderPanFour); break;
+                case DoubleTelegraphPan::Old:
+                    if (ui::Rect* group = d->tugSlidersAssy.get()) {
+                        group->SetAnchors(kTugSlidersOldAnchor);
+                        group->anchoredPosition = kTugSlidersOld;
+                    }
+                    MoveTo(d->rudderPan, kRudderPanOld);
+                    break;
+                default: break;
+            }
+            break;
+        }
+    }
+}
+
+void ShipNew::SetUpThrusters() {
+    if (GameDisp* d = display_.get()) {
+        Show(d->tugStartTrigger.get(), false);
+        Show(d->portSide.get(), false);
+        Show(d->stbdSide.get(), false);
+        if (d->thrusterSlider[0]) d->thrusterSlider[0]->gameObject().SetActive(true);
+        if (d->thrusterSlider[1]) d->thrusterSlider[1]->gameObject().SetActive(!bowThrusterOnly);
+    }
+    StartRoutine(Thrusters());
+}
+
+Routine ShipNew::NoKinematic() {
+    // Ships placed by the level builder settle for one step before forces act.
+    co_await next_physics_step();
+    if (shipRigid) shipRigid->SetKinematic(false);
+}
+
+ShipNew* ShipNew::PlayerShip() const {
+    const GameDisp* d = display_.get();
+    return d ? d->ship.get() : nullptr;
+}
+
+void ShipNew::FreezeAll() { shipRigid->SetConstraints(Freeze::All); }
+
+Routine ShipNew::StaticDistCheck() {
+    FreezeAll();
+    co_await seconds(Random::Range(0.f, kStaticCheckSeconds));
+    for (;;) {
+        const ShipNew* player = PlayerShip();
+        const ObjContainer* registry = world().FindObjectOfType<ObjContainer>();
+        if (player && registry) {
+            const Vec3 d = transform().position() - player->transform().position();
+            const float sqrDistance = glm::dot(d, d);
+            if (isNear && sqrDistance > registry->activeFloatDistance) {
+                isNear = false;
+                FreezeAll();
+                Vec3 p = transform().position();
+                p.y = 0;
+                transform().SetPositionAndRotation(p, math::FromEuler(0, transform().eulerAngles().y, 0));
+                shipRigid->SetPosition(p);
+                shipRigid->SetRotation(transform().rotation());
+            } else if (!isNear && sqrDistance < registry->activeFloatDistance) {
+                isNear = true;
+                shipRigid->SetConstraints(Freeze::PositionX | Freeze::PositionZ | Freeze::RotationY);
+                StartRoutine(StaticFloating());
+            }
+        }
+        co_await seconds(kStaticCheckSeconds);
+    }
+}
+
+Routine ShipNew::StaticFloating() {
+    while (isNear) {
+        Floating();
+        co_await next_physics_step();
+    }
+}
+
+}  // namespace dm

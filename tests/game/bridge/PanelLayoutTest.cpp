@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/bridge/BridgeScene.h"
+#include "content/panels/BridgePanels.h"
+#include "game/bridge/Azipod.h"
+#include "game/bridge/DoubleTelegr.h"
+#include "game/bridge/Rudder.h"
+#include "game/bridge/TitanicTelegraph.h"
+#include "ui/Rect.h"
+
+namespace dm {
+namespace {
+
+using content::LeverPan;
+
+bool Overlap(const ui::Box& a, const ui::Box& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+bool OnScreen(const ui::Box& b) {
+    return b.min.x >= 0 && b.min.y >= 0 && b.max().x <= 1280 && b.max().y <= 720;
+}
+
+// Every console sits on the bottom edge, pivot and anchors at the bottom centre, so the
+// positions the ship's set-up gives are offsets from the middle of the screen's lower edge.
+void ExpectConsole(const ui::Rect& root) {
+    EXPECT_EQ(root.anchorMin, Vec2(0.5f, 0));
+    EXPECT_EQ(root.anchorMax, Vec2(0.5f, 0));
+    EXPECT_EQ(root.pivot, Vec2(0.5f, 0));
+    EXPECT_TRUE(OnScreen(root.ScreenBounds()));
+    EXPECT_LT(root.ScreenBounds().max().y, 720 / 3.f);  // a console, not a window
+}
+
+TEST(BridgePanels, TheHelmStandsReadyAndTheOtherConsolesWaitForTheShip) {
+    test::BridgeScene s;
+    GameObject& helm = content::BuildRudderPanel(s.world, s.screen());
+    EXPECT_TRUE(helm.activeSelf());
+    EXPECT_NE(helm.GetComponent<Rudder>(), nullptr);
+    EXPECT_EQ(helm.GetComponent<ui::Rect>()->anchoredPosition, content::kRudderPanHome);
+
+    const auto pans = content::BuildTelegraphPans(s.world, s.screen());
+    ASSERT_EQ(pans.size(), static_cast<std::size_t>(content::kLeverPanCount));
+    const int shafts[] = {1, 2, 3, 4, 4};
+    for (int i = 0; i < content::kLeverPanCount; ++i) {
+        ASSERT_TRUE(pans[i]);
+        EXPECT_FALSE(pans[i]->activeSelf()) << i;
+        const DoubleTelegr* t = pans[i]->GetComponent<DoubleTelegr>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->propNum, shafts[i]);
+        EXPECT_EQ(t->isOld, i == static_cast<int>(LeverPan::Old));
+    }
+    EXPECT_FALSE(content::BuildTitanicTelegraphPan(s.world, s.screen()).activeSelf());
+    for (bool push : {true, false}) {
+        GameObject& pods = content::BuildAzipodPan(s.world, s.screen(), push);
+        EXPECT_FALSE(pods.activeSelf());
+        EXPECT_EQ(pods.GetComponent<Azipod>()->pushAzipod, push);
+    }
+}
+
+TEST(BridgePanels, EachPanClearsTheHelmWhereTheShipPutsIt) {
+    enum Kind { Lever, Liner, Pods };
+    struct Case {
+        const char* name;
+        Kind kind;
+        LeverPan pan;
+        Vec2 helmAt;
+    } cases[] = {
+        {"single", Lever, LeverPan::Single, content::kRudderPanHome},
+        {"double", Lever, LeverPan::Double, content::kRudderPanHome},
+        {"three", Lever, LeverPan::Three, {140, 20}},
+        {"four", Lever, LeverPan::Four, {-20, 20}},
+        {"historic", Lever, LeverPan::Old, {140, 20}},
+        {"liner", Liner, LeverPan::Single, {175, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BridgeScene s;
+        auto& helm = *content::BuildRudderPanel(s.world, s.screen()).GetComponent<ui::Rect>();
+        GameObject& pan = c.kind == Lever ? content::BuildTelegraphPan(s.world, s.screen(), c.pan)
+                                          : content::BuildTitanicTelegraphPan(s.world, s.screen());
+        pan.SetActive(true);
+        helm.anchoredPosition = c.helmAt;
+        const auto& root = *pan.GetComponent<ui::Rect>();
+        ExpectConsole(root);
+        ExpectConsole(helm);
+        EXPECT_FALSE(Overlap(root.ScreenBounds(), helm.ScreenBounds()));
+    }
+}
+
+TEST(BridgePanels, HistoricPanLeavesRoomForTheTugSlidersAboveIt) {
+    test::BridgeScene s;
+    GameObject& pan = content::BuildTelegraphPan(s.world, s.screen(), LeverPan::Old);
+    pan.SetActive(true);
+    const ui::Box box = pan.GetComponent<ui::Rect>()->ScreenBounds();
+    const Vec2 sliders = Vec2(640, 0) + Vec2(-220, 140);
+    EXPECT_LT(box.max().y, sliders.y);
+    EXPECT_LT(box.min.x, sliders.x);
+    EXPECT_GT(box.max().x, sliders.x);
+}
+
+TEST(BridgePanels, PodPanelsSpanTheBottomBetweenTheMovedThrusterSliders) {
+    for (bool push : {true, false}) {
+        test::BridgeScene s;
+        GameObject& pan = content::BuildAzipodPan(s.world, s.screen(), push);
+        pan.SetActive(true);
+        const auto& root = *pan.GetComponent<ui::Rect>();
+        ExpectConsole(root);
+        // The ship moves the thruster sliders to x = -490 from the centre for pod ships.
+        EXPECT_GT(root.ScreenBounds().min.x, 640 - 490 + 60);
+    }
+}
+
+}  // namespace
+}  // namespace dm
