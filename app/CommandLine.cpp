@@ -84,7 +84,12 @@ const std::map<std::string_view, bool Options::*>& Flags() {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     ParsedCommandLine result;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "trial") {
+        result.options.trial = true;
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view value;
         bool hasValue = false;
@@ -125,6 +130,7 @@ std::string VersionText() { return "dockmaster " DOCKMASTER_VERSION; }
 
 std::string UsageText() {
     return R"(Usage: dockmaster [options]
+       dockmaster trial [--ship N]
 
 Take one ship at a time into or out of harbour.
 
@@ -155,6 +161,11 @@ Game state (as the menu would choose; nothing is stored)
   --icebergs N          icebergs 0 to 20
   --traffic N           traffic ships
   --mines N             sea mines
+
+Sea trial
+  trial                 every ship (or the one --ship names) on calm water, headless:
+                        full-ahead speed, turning circle and stopping track, one line each;
+                        exits 1 when a ship misses the usual manoeuvrability criteria
 
   --help                this text
   --version             the program's version

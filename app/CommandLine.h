@@ -25,6 +25,7 @@ struct Options {
 
     std::optional<std::string> dumpPath, screenshotPath;
     bool help = false, version = false;
+    bool trial = false;  // `dockmaster trial`: measure the ships instead of playing
 };
 
 struct ParsedCommandLine {

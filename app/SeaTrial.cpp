@@ -27,6 +27,7 @@ constexpr float kLongestRun = 3600;         // seconds of game time for any one 
 constexpr float kSteadyWindow = 20;         // speed steady over this many seconds...
 constexpr float kSteadyChange = 0.002f;     // ...within this share
 constexpr float kPodHardOver = 35;          // degrees off neutral
+constexpr float kSettleSeconds = 2;
 
 constexpr int kFullAhead = 8, kStop = 4, kFullAstern = 0;
 
@@ -97,7 +98,12 @@ struct Trial {
     ShipNew* ship = nullptr;
     float time = 0;
 
-    explicit Trial(int shipIndex) : scene(world, shipIndex) { ship = scene.ship; }
+    explicit Trial(int shipIndex) : scene(world, shipIndex) {
+        ship = scene.ship;
+        // Let the ship set itself up, link its controls and settle on the water.
+        while (time < kSettleSeconds) Step();
+        time = 0;
+    }
 
     void Step() {
         world.Step(kFrame);
@@ -167,14 +173,19 @@ TrialResult RunSeaTrial(int shipIndex) {
         float speed = 0;
         trial.RunUpToSpeed(speed);
         ShipNew& ship = *trial.ship;
-        const Vec3 start = ship.transform().position();
-        const Vec3 ahead = ship.transform().forward();
+        // The track run, not the reach along the first heading: a single screw walks the
+        // stern aside as it backs, and the ship swings while it stops.
+        Vec3 last = ship.transform().position();
+        float track = 0;
         const float begin = trial.time;
         Order(ship, kFullAstern);
         while (trial.time - begin < kLongestRun) {
             trial.Step();
-            if (glm::dot(ship.shipRigid->velocity(), ahead) <= 0) {
-                result.stopping = glm::dot(ship.transform().position() - start, ahead) / length;
+            const Vec3 now = ship.transform().position();
+            track += glm::length(Vec3{now.x - last.x, 0, now.z - last.z});
+            last = now;
+            if (ForwardSpeed(ship) <= 0) {
+                result.stopping = track / length;
                 result.stopSeconds = trial.time - begin;
                 result.stopped = true;
                 break;

@@ -8,6 +8,7 @@
 
 #include "CommandLine.h"
 #include "Game.h"
+#include "SeaTrial.h"
 
 namespace {
 std::atomic<bool> g_interrupted{false};  // set by the signal handler, read once a frame
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         std::cout << dm::app::VersionText() << '\n';
         return dm::app::kExitOk;
     }
+    if (parsed.options.trial) return dm::app::RunSeaTrials(parsed.options.ship, std::cout, std::cerr);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     return dm::app::RunGame(parsed.options, std::cerr, &g_interrupted);

@@ -78,6 +78,7 @@ SeaScene::SeaScene(World& world, int shipIndex)
         gm.shipTemplates = ShipTemplates();
         gm.quality = 0;  // calm water, flat sea: the trial's sea
         gm.stormForce = 0;
+        gm.shipInd = shipIndex;  // the controls' per-ship rules read it
     }
     GameObject& registryObject = world.CreateObject("ObjContainer");
     ObjContainer& registry = registryObject.AddComponent<ObjContainer>();

@@ -34,6 +34,14 @@ inline constexpr int kLeverPanCount = 5;
 inline constexpr Vec2 kRudderPanSize{280, 170};
 inline constexpr Vec2 kRudderPanHome{0, 20};
 
+// The revolutions a console orders at its full-ahead and full-astern positions; the ship
+// templates size their engines to them.
+struct OrderRange {
+    float fullAhead, fullAstern;
+};
+OrderRange LeverPanRange(LeverPan pan);
+OrderRange LinerTelegraphRange();
+
 // The helm: steering dial (press and drag), lever, port and starboard gauges, amidships
 // button, steering-gear sound. The root carries the `Rudder`.
 GameObject& BuildRudderPanel(World& world, ui::Rect& parent);

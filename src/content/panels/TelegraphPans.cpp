@@ -176,6 +176,11 @@ GameObject& BuildTelegraphPan(World& world, ui::Rect& parent, LeverPan pan) {
                                 : BuildTextPan(world, parent, layout);
 }
 
+OrderRange LeverPanRange(LeverPan pan) {
+    const Orders& rpm = kLayouts[static_cast<int>(pan)].rpm;
+    return {rpm.back(), rpm.front()};
+}
+
 std::vector<Ref<GameObject>> BuildTelegraphPans(World& world, ui::Rect& parent) {
     std::vector<Ref<GameObject>> pans;
     for (int i = 0; i < kLeverPanCount; ++i) {

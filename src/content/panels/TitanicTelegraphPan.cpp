@@ -63,6 +63,8 @@ ui::Rect& EngineTelegraph(World& world, TitanicTelegraph& t, ui::Rect& root, int
 
 }  // namespace
 
+OrderRange LinerTelegraphRange() { return {kLinerRpm.back(), kLinerRpm.front()}; }
+
 GameObject& BuildTitanicTelegraphPan(World& world, ui::Rect& parent) {
     World::CreationBatch batch(world);
     ui::Rect& root = PanelRoot(world, "TitanicTelegraphPan", parent, kPanSize, kPanPosition, false);

@@ -21,7 +21,7 @@ constexpr float kCrossDragDepth = 50;      // where the ship takes its lateral d
 constexpr float kMinBaseHeight = 0.3f;
 constexpr float kHeaveDamping = 1;         // in units of m × heave frequency
 constexpr float kAngularDrag = 2;
-constexpr float kPropWalkShare = 0.04f;    // of one shaft's thrust
+constexpr float kPropWalkShare = 0.01f;    // of one shaft's thrust: a touch of helm holds it
 constexpr float kThrusterDrift = 0.3f;     // m/s sideways from one thruster at full
 constexpr float kThrusterTurn = 0.02f;     // rad/s from the two thrusters opposed
 constexpr float kPodTurnAngle = 35;        // degrees of pod angle for a hard turn
@@ -37,25 +37,25 @@ const std::vector<ShipSpec>& ShipCatalog() {
     static const std::vector<ShipSpec> catalog = {
         {"Wren", "single-screw steam coaster", Type::Titanic, Pan::Single, 1, false, false, false, 62, 10, 4, 10, 3.0f, 5, 0.05f},
         {"Heron", "twin-screw steam ferry", Type::Titanic, Pan::Single, 2, false, false, false, 110, 16, 5, 15, 3.5f, 7, 0.2f},
-        {"Sovereign", "three-shaft express liner", Type::Titanic, Pan::Single, 3, false, false, false, 269, 28, 10.5f, 21, 4.3f, 13, 0.25f},
+        {"Sovereign", "three-shaft express liner", Type::Titanic, Pan::Single, 3, false, false, false, 269, 28, 10.5f, 21, 3.9f, 13, 0.25f},
         {"Marlin", "classic motor yacht", Type::FixPod, Pan::Double, 2, false, false, false, 48, 9, 3, 14, 2.8f, 4, 0.1f},
         {"Pelican", "coastal freighter", Type::FixPod, Pan::Single, 1, false, false, false, 90, 14, 6, 12, 3.5f, 7, -0.38f},
         {"Fulmar", "container feeder", Type::FixPod, Pan::Single, 1, true, true, false, 140, 22, 8, 17, 3.8f, 8, -0.38f},
-        {"Petrel", "pilot launch", Type::FixPod, Pan::Double, 2, false, false, false, 20, 6, 1.8f, 22, 3.0f, 4.5f, 0.0f},
+        {"Petrel", "pilot launch", Type::FixPod, Pan::Double, 2, false, false, false, 20, 6, 1.8f, 22, 2.2f, 4.5f, 0.0f},
         {"Gannet", "ro-ro ferry", Type::FixPod, Pan::Double, 2, true, false, false, 180, 28, 6.5f, 20, 3.5f, 8, 0.35f},
         {"Tern", "offshore supply vessel", Type::FixPod, Pan::Double, 2, true, false, false, 85, 19, 6, 14, 2.8f, 5, 0.35f},
         {"Aurora", "cruise ship", Type::AziPod, Pan::Single, 2, false, false, false, 290, 36, 8.5f, 22, 3.5f, 11, 0.4f},
         {"Kittiwake", "double-ended ferry", Type::AziPod, Pan::Single, 2, false, false, true, 120, 24, 7, 16, 3.0f, 7, 0.0f},
         {"Skua", "triple-screw patrol ship", Type::FixPod, Pan::Three, 3, false, false, false, 125, 14, 4.5f, 28, 4.0f, 9, 0.2f},
-        {"Meridian", "four-funnel express liner", Type::FixPod, Pan::Old, 4, false, false, false, 240, 27, 10, 24, 4.3f, 12, 0.3f},
+        {"Meridian", "four-funnel express liner", Type::FixPod, Pan::Old, 4, false, false, false, 240, 27, 10, 24, 3.9f, 12, 0.3f},
         {"Dauntless", "four-shaft battleship", Type::FixPod, Pan::Old, 4, false, false, false, 190, 30, 9, 21, 4.0f, 11, 0.15f},
-        {"Albatross", "four-screw ocean liner", Type::FixPod, Pan::Four, 4, false, false, false, 300, 36, 11, 26, 4.4f, 13, 0.3f},
-        {"Leviathan", "very large crude carrier", Type::FixPod, Pan::Single, 1, false, false, false, 330, 60, 20, 15, 4.6f, 14.5f, -0.42f},
+        {"Albatross", "four-screw ocean liner", Type::FixPod, Pan::Four, 4, false, false, false, 300, 36, 11, 26, 3.9f, 13, 0.3f},
+        {"Leviathan", "very large crude carrier", Type::FixPod, Pan::Single, 1, false, false, false, 330, 60, 20, 15, 4.0f, 14.5f, -0.42f},
     };
     return catalog;
 }
 
-ShipTuning Tune(const ShipSpec& s, float fullAheadRpm, float fullAsternRpm) {
+ShipTuning Tune(const ShipSpec& s, float fullAheadRpm, float fullAsternRpm, float asternShare) {
     ShipTuning t{};
     const float L = s.length, B = s.beam, T = s.draught;
     const float V = SpeedFromKnots(s.knots);
@@ -69,7 +69,7 @@ ShipTuning Tune(const ShipSpec& s, float fullAheadRpm, float fullAsternRpm) {
     // Pods give a thrust their control fixes; the mass they drive then sets their stopping.
     const bool pods = s.type == Type::AziPod;
     const float astern = pods ? kPodAsternThrust / kPodFullThrust
-                              : std::abs(fullAsternRpm) / std::max(fullAheadRpm, 1.f);
+                              : asternShare * std::abs(fullAsternRpm) / std::max(fullAheadRpm, 1.f);
     const float fullThrust = pods ? 2 * kPodFullThrust
                                   : m * V * V * std::log(1 + 1 / astern) / (2 * s.stopLengths * L);
     t.k_Brake = fullThrust / (V * V);

@@ -41,8 +41,10 @@ struct ShipTuning {
     float azipodTorque, azipodCross;
     float freeboard;
 };
-// `fullAheadRpm` and `fullAsternRpm` are the ends of the ship's telegraph table.
-ShipTuning Tune(const ShipSpec& spec, float fullAheadRpm, float fullAsternRpm);
+// `fullAheadRpm` and `fullAsternRpm` are the ends of the ship's telegraph table;
+// `asternShare` is the share of its shafts that turn astern at full astern.
+ShipTuning Tune(const ShipSpec& spec, float fullAheadRpm, float fullAsternRpm,
+                float asternShare = 1);
 
 inline constexpr float kFloatSpreadAcross = 0.5f;  // buoyancy points at the sides, in beams
 inline constexpr float kFloatSpreadAlong = 0.4f;   // and fore and aft, in lengths

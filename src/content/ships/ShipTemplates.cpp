@@ -9,6 +9,7 @@
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/bridge/DoubleTelegr.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "render/ParticleSystem.h"
@@ -25,20 +26,18 @@ constexpr float kCableShare = 0.45f;
 constexpr float kTugLineShare = 0.3f;
 constexpr float kBridgeHeight = 8;            // above the deck
 
-struct RpmRange {
-    float fullAhead, fullAstern;
+// The console each kind of ship is driven by, and the share of its shafts that go astern: the
+// liner's turbine runs ahead only, and the historic pan backs only its inner pair of screws
+// except on the one four-shaft ship exempt from that rule.
+struct Engines {
+    OrderRange orders;
+    float asternShare;
 };
-// The ends of the telegraph table each kind of ship is driven by.
-RpmRange TelegraphRpmRange(Type type, ShipNew::DoubleTelegraphPan pan) {
-    if (type == Type::Titanic) return {80, -70};
-    switch (pan) {
-        case ShipNew::DoubleTelegraphPan::Single: return {100, -90};
-        case ShipNew::DoubleTelegraphPan::Double: return {100, -85};
-        case ShipNew::DoubleTelegraphPan::Three: return {100, -80};
-        case ShipNew::DoubleTelegraphPan::Four: return {95, -80};
-        case ShipNew::DoubleTelegraphPan::Old: return {80, -60};
-    }
-    return {100, -90};
+Engines EnginesOf(const ShipSpec& s, int index) {
+    if (s.type == Type::Titanic) return {LinerTelegraphRange(), s.shafts == 3 ? 2.f / 3 : 1.f};
+    const bool innerOnly =
+        s.pan == ShipNew::DoubleTelegraphPan::Old && index != DoubleTelegr::kLinerRuleExemptShip;
+    return {LeverPanRange(static_cast<LeverPan>(s.pan)), innerOnly ? 0.5f : 1.f};
 }
 
 // Lateral place of each shaft, in beams: port first, as the telegraph levers run.
@@ -66,9 +65,9 @@ Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent,
     return &p;
 }
 
-GameObject& BuildShip(World& w, const ShipSpec& s) {
-    const RpmRange rpm = TelegraphRpmRange(s.type, s.pan);
-    const ShipTuning t = Tune(s, rpm.fullAhead, rpm.fullAstern);
+GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
+    const Engines engines = EnginesOf(s, index);
+    const ShipTuning t = Tune(s, engines.orders.fullAhead, engines.orders.fullAstern, engines.asternShare);
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
 
     GameObject& root = w.CreateObject(std::string(s.name));
@@ -197,7 +196,7 @@ std::vector<Template> ShipTemplates() {
     for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
         const ShipSpec& spec = ShipCatalog()[i];
         templates.emplace_back(std::string(spec.name), [i](World& w) -> GameObject& {
-            GameObject& ship = BuildShip(w, ShipCatalog()[i]);
+            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i));
             ship.GetComponent<ShipNew>()->templateInd = static_cast<std::int32_t>(i);
             return ship;
         });
