@@ -5,11 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "content/SeaScene.h"
+#include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
+#include "game/ship/ShipNew.h"
+#include "game/state/ObjContainer.h"
 
 namespace {
 
@@ -79,3 +83,29 @@ void RayAmongStatics(benchmark::State& state) {
 }
 
 BENCHMARK(RayAmongStatics)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The figure that matters for a frame: the sea scene with the player's ship under way, and
+// with nineteen more ships of the templates floating beside it (moored ships near the player
+// float; far ones freeze). One iteration is one frame of one physics step.
+void StepSeaScene(benchmark::State& state) {
+    World world;
+    content::SeaScene scene(world, 3);
+    const int ships = static_cast<int>(state.range(0));
+    const std::vector<Template> templates = content::ShipTemplates();
+    for (int s = 1; s < ships; ++s) {
+        const Template& t = templates[static_cast<std::size_t>(s) % templates.size()];
+        GameObject& moored = world.Instantiate(t, Vec3{(s % 2 ? -1.f : 1.f) * 80.f, 0, 350.f * static_cast<float>(s / 2)},
+                                               Quat{1, 0, 0, 0});
+        moored.GetComponent<ShipNew>()->isStatic = true;
+    }
+    if (auto* registry = world.FindObjectOfType<ObjContainer>()) registry->activeFloatDistance = 1e12f;
+    for (int i = 0; i < 300; ++i) world.Step(0.02f);  // set-up done, every moored ship afloat
+    for (auto _ : state)
+        world.Step(0.02f);
+    int afloat = 0;
+    for (ShipNew* ship : world.FindObjectsOfType<ShipNew>()) afloat += ship->isNear ? 1 : 0;
+    state.counters["ships"] = ships;
+    state.counters["moored_afloat"] = afloat;
+}
+
+BENCHMARK(StepSeaScene)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
