@@ -8,6 +8,7 @@
 #include "core/Component.h"
 #include "core/Notification.h"
 #include "core/Object.h"
+#include "render/Material.h"
 
 namespace dm {
 
@@ -40,6 +41,11 @@ public:
     Ref<ui::Rect> target;  // the target marker, sized to the ship
 
     Ref<ShipNew> ship;
+
+    // The wind's current direction as sine and cosine; the ship's smoke leans with it.
+    float realWindSin = 0, realWindCos = 1;
+    // The lit-window material the ships wear at night.
+    MaterialRef nightBritannic;
 
     // Wind angle of the dial, degrees; 0 when there is no dial.
     float WindAngle() const;

@@ -6,6 +6,7 @@
 // ShipPropulsion.cpp.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Component.h"
@@ -95,6 +96,7 @@ public:
     Ref<GameObject> shipMesh, shipMeshPC, shipNight, shipIllum, tugLineBlue, tugLineYellow;
     Ref<MeshRenderer> day_nightRenderer, day_nightRenderer1;
     std::vector<std::int32_t> day_nightMaterialsIndex;
+    std::string meshName, meshName1;  // object names of the two day/night renderers
 
     // ----- links made at set-up
     Ref<DoubleTelegr> doubleTelegr;
@@ -129,6 +131,14 @@ public:
     Routine Overkeel();
     bool HasFloodingPoint() const;
 
+    // ----- effects (ShipEffects.cpp)
+    void ShipHighQualityRenderSet();
+    void ShipLights(bool isDay);
+    void ShipIllunination(bool isOn);
+    void MaterialChange(MeshRenderer* renderer, const std::vector<MaterialRef>& materials, bool isOn);
+    // The lit-window material of the scene; nullptr where there is none.
+    MaterialRef IlluminatedWindows() const;
+
     // Set-up before the first frame (ShipSetup.cpp).
     void Start() override;
 
@@ -145,6 +155,8 @@ private:
     Routine ShipUpdate();
     Routine FixPod();
     Routine AzipodRoutine();
+    Routine FoamWater();
+    Routine Smoke();
     Routine CounterAzipod();
     Routine TransverseForce(int propID);
     Routine Thrusters();

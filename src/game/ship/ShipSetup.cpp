@@ -14,6 +14,7 @@
 #include "game/level/Indicator.h"
 #include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
+#include "game/state/DaySwitchSource.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
 #include "math/Angles.h"
@@ -90,6 +91,8 @@ void ShipNew::Start() {
         SetAllEmission(smoke, 0);
         if (!isPC) shipSplitMesh = shipMesh;
     }
+    // 3
+    if (quality == 2) ShipHighQualityRenderSet();
     // 4: the sea to float on. Low quality in calm weather floats on a flat sea.
     if (!isPC) {
         floatCalc = quality > 0 || storm > kStormForWind ? &ShipNew::FloatForceMobile
@@ -99,6 +102,12 @@ void ShipNew::Start() {
     // 5: day materials, restored when night ends.
     if (day_nightRenderer) baseMat = day_nightRenderer->materials;
     if (day_nightRenderer1) baseMat1 = day_nightRenderer1->materials;
+    // 6
+    if (!isMenu) {
+        if (auto* days = world().Service<DaySwitchSource>()) {
+            days->DaySwitch().Subscribe(*this, [this](bool isDay) { ShipLights(isDay); });
+        }
+    }
     // 7
     shipRigid->SetCenterOfMass({0, centerOfMassY, 0});
 
@@ -161,6 +170,8 @@ void ShipNew::Start() {
     if (thruster) SetUpThrusters();
     // 20
     if (quality > 0 || storm > kStormForWind) StartRoutine(WindForce());
+    if (quality > 1 && !isPC) StartRoutine(FoamWater());
+    if (quality > 0) smokeRoutine = StartRoutine(Smoke());
     // 21
     StartRoutine(ShipUpdate());
     StartRoutine(ShipPhysicsStep());
