@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/Object.h"
+#include "core/Routine.h"
 #include "math/Types.h"
 
 namespace dm {
@@ -54,6 +55,12 @@ void SetScreenAngle(GameObject& widget, float degrees);
 // Clockwise on screen is a negative turn about the normal.
 void TurnClockwise(GameObject& widget, float degrees);
 
+// Holding a telegraph's order button: one step at once with the bell, then another after the
+// first delay and at each repeat while the button stays pressed. `telegraph` has `modeID`,
+// `isPressed`, `ring` and `ModeChange(propID)`.
+template <class Telegraph>
+Routine StepWhileHeld(Telegraph& telegraph, int propID, int isAhd);
+
 void PlaySound(const Ref<AudioSource>& source);
 void StopSound(const Ref<AudioSource>& source);
 void SetPitch(const Ref<AudioSource>& source, float pitch);
@@ -62,6 +69,19 @@ void SetVisible(const Ref<GameObject>& object, bool visible);
 // Hooks `onFault` to the level director's telegraph-fault event. A scene without a director
 // (the menu, a test bench) simply has no fault to hear.
 void SubscribeToFault(const Component& owner, std::function<void()> onFault);
+
+template <class Telegraph>
+Routine StepWhileHeld(Telegraph& telegraph, int propID, int isAhd) {
+    PlaySound(telegraph.ring);
+    telegraph.modeID[propID] += isAhd;
+    telegraph.ModeChange(propID);
+    co_await seconds(kFirstRepeatDelay);
+    while (telegraph.isPressed) {
+        telegraph.modeID[propID] += isAhd;
+        telegraph.ModeChange(propID);
+        co_await seconds(kRepeatInterval);
+    }
+}
 
 }  // namespace bridge
 }  // namespace dm

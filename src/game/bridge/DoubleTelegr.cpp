@@ -69,15 +69,7 @@ void DoubleTelegr::Press(int propID, int direction) {
 }
 
 Routine DoubleTelegr::TlgChange(int propID, int isAhd) {
-    bridge::PlaySound(ring);
-    modeID[propID] += isAhd;
-    ModeChange(propID);
-    co_await seconds(bridge::kFirstRepeatDelay);
-    while (isPressed) {
-        modeID[propID] += isAhd;
-        ModeChange(propID);
-        co_await seconds(bridge::kRepeatInterval);
-    }
+    co_await bridge::StepWhileHeld(*this, propID, isAhd);
 }
 
 void DoubleTelegr::ModeChange(int propID) {

@@ -41,15 +41,7 @@ void TitanicTelegraph::Off() {
 }
 
 Routine TitanicTelegraph::TlgChange(int propID, int isAhd) {
-    bridge::PlaySound(ring);
-    modeID[propID] += isAhd;
-    ModeChange(propID);
-    co_await seconds(bridge::kFirstRepeatDelay);
-    while (isPressed) {
-        modeID[propID] += isAhd;
-        ModeChange(propID);
-        co_await seconds(bridge::kRepeatInterval);
-    }
+    co_await bridge::StepWhileHeld(*this, propID, isAhd);
 }
 
 void TitanicTelegraph::ModeChange(int propID) {
