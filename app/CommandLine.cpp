@@ -50,6 +50,7 @@ const std::map<std::string_view, Setter>& ValueOptions() {
              float f = 0;
              if (!ParseNumber(v, f) || !(f >= 1 && f <= 1000)) return "expects 1 to 1000";
              o.fps = f;
+             o.fpsGiven = true;
              return {};
          }},
         {"--seed", Number<std::uint32_t>(&Options::seed, 0, UINT32_MAX)},

@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;  // real clock; virtual when headless
     float fps = 60;
+    bool fpsGiven = false;  // --fps on the line: keep that rate rather than the display's
     std::optional<std::uint32_t> seed;
     std::optional<std::string> storePath;
     std::optional<int> scene;

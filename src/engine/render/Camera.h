@@ -3,9 +3,11 @@
 // one, draws the scene from each enabled camera in the order of `depth`.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Component.h"
 #include "math/Types.h"
+#include "render/RenderTexture.h"
 
 namespace dm {
 
@@ -23,6 +25,13 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     float depth = 0;  // drawing order: lower first
+    // Where in its target the camera draws, as fractions of the target: x, y from the
+    // bottom left, then width and height.
+    Vec4 rect{0, 0, 1, 1};
+    // Layers drawn: bit i for layer i.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // Draw into this texture instead of the window (the map camera); null: the window.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first active, enabled camera on an object tagged "MainCamera"; nullptr when none.
     static Camera* main();

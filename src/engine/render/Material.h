@@ -43,6 +43,10 @@ public:
     Vec2 GetTextureScale(const std::string& param) const { return Get(scales_, param, Vec2(1)); }
     Vec2 GetTextureOffset(const std::string& param) const { return Get(offsets_, param, Vec2(0)); }
     bool HasFloat(const std::string& param) const { return floats_.contains(param); }
+    bool HasInt(const std::string& param) const { return ints_.contains(param); }
+    bool HasColor(const std::string& param) const { return colors_.contains(param); }
+    bool HasVector(const std::string& param) const { return vectors_.contains(param); }
+    bool HasTexture(const std::string& param) const { return textures_.contains(param); }
 
     // The main colour, as most shaders name it.
     Color color() const { return GetColor("_Color"); }

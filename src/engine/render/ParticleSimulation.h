@@ -1,0 +1,68 @@
+#pragma once
+// The particles of one effect, simulated on the processor: emission at a steady rate, a start
+// speed in a cone, a lifetime, and one constant acceleration (force over lifetime) for all.
+// A plain class with no tie to the world or a GPU, so headless runs and tests step it the same
+// way the renderer does once a frame.
+//
+// Motion is integrated exactly for a constant force: after t seconds a particle has
+// velocity v0 + f·t and position p0 + v0·t + f·t²/2, whatever the frame lengths were.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "math/Types.h"
+
+namespace dm {
+
+struct Particle {
+    Vec3 position{0};
+    Vec3 velocity{0};
+    Color color;
+    float size = 1;
+    float age = 0;  // seconds since emission
+    float lifetime = 1;
+};
+
+// What one step reads of its effect; the renderer fills it from a ParticleSystem.
+struct ParticleEmitter {
+    Vec3 position{0};  // world position of the emitter
+    Quat rotation{1, 0, 0, 0};
+    bool emitting = true;
+    float emissionRate = 10;  // particles per second
+    float startSpeed = 1;
+    float startLifetime = 3;
+    float startSize = 1;
+    Color startColor;
+    Vec3 forceOverLifetime{0};  // world-space acceleration
+    // Half-angle of the emission cone around the emitter's forward (+z) axis; 0: a straight jet.
+    float coneAngle = 25;
+    std::size_t maxParticles = 1000;
+};
+
+class ParticleSimulation {
+public:
+    explicit ParticleSimulation(std::uint32_t seed = 1) : rng_(seed ? seed : 1) {}
+
+    // Ages, moves and retires the particles by `dt` seconds, then emits what the rate owes
+    // for the step. A particle emitted part-way through the step has already aged and moved
+    // for the rest of it. Negative steps count as zero.
+    void Step(const ParticleEmitter& emitter, float dt);
+    void Clear();
+
+    const std::vector<Particle>& particles() const { return particles_; }
+    std::size_t count() const { return particles_.size(); }
+    // Particles emitted since the start (or the last Clear).
+    std::uint64_t emittedTotal() const { return emitted_; }
+
+private:
+    float Random01();
+    Vec3 ConeDirection(const ParticleEmitter& e);
+
+    std::vector<Particle> particles_;
+    double emitDebt_ = 0;  // fraction of a particle the rate owes
+    std::uint64_t emitted_ = 0;
+    std::uint32_t rng_;
+};
+
+}  // namespace dm

@@ -1,0 +1,32 @@
+#include "render/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "core/Transform.h"
+
+namespace dm {
+
+namespace {
+std::uint32_t g_nextSeed = 0x9E3779B9u;
+}
+
+ParticleSystem::State::State() : sim(g_nextSeed += 0x6D2B79F5u) {}
+
+void ParticleSystem::Simulate(float dt) {
+    ParticleEmitter e;
+    const Transform& t = transform();
+    e.position = t.position();
+    e.rotation = t.rotation();
+    e.emitting = isPlaying();
+    e.emissionRate = emissionRate;
+    e.startSpeed = startSpeed;
+    e.startLifetime = startLifetime;
+    e.startSize = startSize;
+    e.startColor = startColor;
+    e.forceOverLifetime = forceOverLifetime;
+    e.coneAngle = shapeAngle;
+    e.maxParticles = static_cast<std::size_t>(std::max(maxParticles, 0));
+    state_.sim.Step(e, dt);
+}
+
+}  // namespace dm

@@ -1,0 +1,356 @@
+#pragma once
+// The shaders, in the subset of GLSL that OpenGL 3.3 core (#version 330 core) and OpenGL ES
+// 3.0 (#version 300 es) share; the version line is put in front at run time. Engine inputs
+// are named dm_*, material parameters by their material names (_Color, _MainTex, _MainTex_ST
+// for a texture's tiling and offset...), so a material's parameters reach the shader by name.
+//
+// Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour.
+
+namespace dm::gl::src {
+
+inline constexpr const char* kPrecision = R"(
+precision highp float;
+precision highp int;
+precision highp sampler2D;
+)";
+
+// Lights, ambient and fog, shared by the lit shaders (fragment stage).
+inline constexpr const char* kLighting = R"(
+uniform vec3 dm_CameraPos;
+uniform vec3 dm_Ambient;
+uniform vec3 dm_SunDir;          // the way the sunlight travels
+uniform vec3 dm_SunColor;        // colour times intensity; zero without a sun
+uniform vec4 dm_LightPos[2];     // position; w: range, 0 for an unused slot
+uniform vec4 dm_LightDir[2];     // spot axis; w: cosine of the half cone, -2 for a point light
+uniform vec3 dm_LightColor[2];
+uniform vec4 dm_Fog;             // start, end, 1 on / 0 off
+uniform vec3 dm_FogColor;
+
+float SpecularPower(float gloss) { return exp2(10.0 * clamp(gloss, 0.0, 1.0) + 1.0); }
+
+// Diffuse and Blinn-Phong specular of one light arriving along L (toward the light).
+void AddLight(vec3 N, vec3 V, vec3 L, vec3 radiance, float power, inout vec3 diffuse, inout vec3 spec) {
+    float ndl = max(dot(N, L), 0.0);
+    diffuse += radiance * ndl;
+    vec3 H = normalize(L + V);
+    float norm = min((power + 8.0) / 25.1327, 12.0);
+    spec += radiance * (pow(max(dot(N, H), 0.0), power) * norm * ndl);
+}
+
+vec3 Shade(vec3 albedo, vec3 N, vec3 P, float metallic, float gloss) {
+    vec3 V = normalize(dm_CameraPos - P);
+    float power = SpecularPower(gloss);
+    vec3 diffuse = dm_Ambient;
+    vec3 spec = vec3(0.0);
+    AddLight(N, V, -dm_SunDir, dm_SunColor, power, diffuse, spec);
+    for (int i = 0; i < 2; ++i) {
+        float range = dm_LightPos[i].w;
+        if (range <= 0.0) continue;
+        vec3 toLight = dm_LightPos[i].xyz - P;
+        float d = length(toLight);
+        vec3 L = toLight / max(d, 1e-4);
+        float fall = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+        fall *= fall;
+        float cosOuter = dm_LightDir[i].w;
+        if (cosOuter > -1.5) {
+            float c = dot(-L, dm_LightDir[i].xyz);
+            float cosInner = mix(cosOuter, 1.0, 0.25);
+            fall *= smoothstep(cosOuter, cosInner, c);
+        }
+        AddLight(N, V, L, dm_LightColor[i] * fall, power, diffuse, spec);
+    }
+    vec3 specColor = mix(vec3(0.04), albedo, metallic);
+    return albedo * diffuse * (1.0 - 0.5 * metallic) + specColor * spec * clamp(gloss, 0.05, 1.0);
+}
+
+vec3 ApplyFog(vec3 color, float viewDepth) {
+    if (dm_Fog.z < 0.5) return color;
+    float f = clamp((dm_Fog.y - viewDepth) / max(dm_Fog.y - dm_Fog.x, 1e-4), 0.0, 1.0);
+    return mix(dm_FogColor, color, f);
+}
+)";
+
+inline constexpr const char* kStandardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 dm_Model;
+uniform mat3 dm_NormalMatrix;
+uniform mat4 dm_ViewProj;
+uniform mat4 dm_View;
+uniform vec4 _MainTex_ST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vViewDepth;
+void main() {
+    vec4 world = dm_Model * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = dm_NormalMatrix * aNormal;
+    vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = aColor;
+    vViewDepth = (dm_View * world).z;
+    gl_Position = dm_ViewProj * world;
+}
+)";
+
+inline constexpr const char* kStandardFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vViewDepth;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+uniform float _Metallic;
+uniform float _Glossiness;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, vUv) * vColor;
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 c = Shade(albedo.rgb, N, vWorldPos, _Metallic, _Glossiness) + _EmissionColor.rgb;
+    fragColor = vec4(ApplyFog(c, vViewDepth), albedo.a);
+}
+)";
+
+inline constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 dm_Model;
+uniform mat4 dm_ViewProj;
+uniform vec4 _MainTex_ST;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = aColor;
+    gl_Position = dm_ViewProj * (dm_Model * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = _Color * texture(_MainTex, vUv) * vColor;
+}
+)";
+
+// The sea: the plane displaced by the wave texture exactly as WaveGenerator::WaveHeight
+// samples it — texel coordinates from world x, z relative to the sea object, the two
+// samplings' scales and drifting offsets, the nearest texel with wrap-around — so the surface
+// drawn is the one ships float on.
+inline constexpr const char* kWaterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 dm_Model;
+uniform mat3 dm_NormalMatrix;
+uniform mat4 dm_ViewProj;
+uniform mat4 dm_View;
+uniform vec3 dm_WaveBase;    // world position of the sea object
+uniform float dm_TexPlane;   // texels per metre
+uniform float dm_WaveHeight; // metres per unit of red
+uniform int dm_HasWaves;
+uniform sampler2D _MainTex1; // the wave height texture
+uniform float _Scale1;
+uniform float _Scale2;
+uniform vec4 WaveOffset;     // sampling offsets, texture widths
+uniform vec4 _MainTex_ST;
+uniform vec4 _BumpMap_ST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUvMain;
+out vec2 vUvBump;
+out float vViewDepth;
+out float vCrest;
+
+// As TexelCoord: nearest integer (halves to even), wrapped into [0, size).
+int Wrap(float v, int size) {
+    if (!(abs(v) < 1073741824.0)) {
+        v = mod(v, float(size));
+        if (isnan(v)) v = 0.0;
+    }
+    return WrapInt(int(roundEven(v)), size);
+}
+)";
+
+// Kept apart so Wrap can call it; integer remainders only ever of non-negative numbers,
+// which GLSL defines.
+inline constexpr const char* kWrapInt = R"(
+int WrapInt(int c, int size) {
+    if (c >= 0) return c - (c / size) * size;
+    int m = -(c + 1);
+    return size - 1 - (m - (m / size) * size);
+}
+)";
+
+inline constexpr const char* kWaterVertexMain = R"(
+float Red(int col, int row) { return texelFetch(_MainTex1, ivec2(col, row), 0).r; }
+
+void main() {
+    vec4 world = dm_Model * vec4(aPosition, 1.0);
+    vec3 N = normalize(dm_NormalMatrix * aNormal);
+    vCrest = 0.0;
+    if (dm_HasWaves != 0) {
+        ivec2 size = textureSize(_MainTex1, 0);
+        float n = float(size.x);
+        float h = float(size.x / 2);
+        float u = h + (world.x - dm_WaveBase.x) * dm_TexPlane;
+        float v = h + (world.z - dm_WaveBase.z) * dm_TexPlane;
+        int col1 = Wrap(WaveOffset.x * n + _Scale1 * u, size.x);
+        int row1 = Wrap(WaveOffset.y * n + _Scale1 * v, size.y);
+        int col2 = Wrap(WaveOffset.z * n + _Scale2 * u, size.x);
+        int row2 = Wrap(WaveOffset.w * n + _Scale2 * v, size.y);
+        float a = Red(col1, row1);
+        float b = Red(col2, row2);
+        world.y += dm_WaveHeight * (a + b);
+        // The slope of the smooth field the texels sample, from their neighbours.
+        float k1 = 0.5 * _Scale1 * dm_TexPlane * dm_WaveHeight;
+        float k2 = 0.5 * _Scale2 * dm_TexPlane * dm_WaveHeight;
+        float gx = k1 * (Red(WrapInt(col1 + 1, size.x), row1) - Red(WrapInt(col1 - 1, size.x), row1)) +
+                   k2 * (Red(WrapInt(col2 + 1, size.x), row2) - Red(WrapInt(col2 - 1, size.x), row2));
+        float gz = k1 * (Red(col1, WrapInt(row1 + 1, size.y)) - Red(col1, WrapInt(row1 - 1, size.y))) +
+                   k2 * (Red(col2, WrapInt(row2 + 1, size.y)) - Red(col2, WrapInt(row2 - 1, size.y)));
+        N = normalize(vec3(-gx, 1.0, -gz));
+        vCrest = 0.5 * (a + b);
+    }
+    vWorldPos = world.xyz;
+    vNormal = N;
+    vUvMain = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+    vUvBump = aUv * _BumpMap_ST.xy + _BumpMap_ST.zw;
+    vViewDepth = (dm_View * world).z;
+    gl_Position = dm_ViewProj * world;
+}
+)";
+
+inline constexpr const char* kWaterFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUvMain;
+in vec2 vUvBump;
+in float vViewDepth;
+in float vCrest;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform sampler2D _BumpMap;
+uniform float _Metallic;     // 1 by day: the sky's reflection and the sun's glitter
+uniform float _Glossiness;
+uniform float _DeltaColor;   // storm strength: a greyer, rougher sea
+uniform float _Height;       // 0.5 calm .. 1 full storm: whiter crests
+uniform vec3 dm_SkyZenith;
+uniform vec3 dm_SkyHorizon;
+uniform float dm_Reflection;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 bump = texture(_BumpMap, vUvBump).xyz * 2.0 - 1.0;
+    vec3 N = normalize(normalize(vNormal) + vec3(bump.x, 0.0, bump.y) * 0.35);
+    float storm = clamp(_DeltaColor, 0.0, 1.0);
+    vec3 albedo = _Color.rgb * texture(_MainTex, vUvMain).rgb;
+    albedo = mix(albedo, vec3(dot(albedo, vec3(0.3333))) * 0.85, storm * 0.5);
+
+    vec3 V = normalize(dm_CameraPos - vWorldPos);
+    float cosV = max(dot(N, V), 0.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - cosV, 5.0);
+    vec3 R = reflect(-V, N);
+    vec3 sky = mix(dm_SkyHorizon, dm_SkyZenith, sqrt(clamp(R.y, 0.0, 1.0)));
+
+    float gloss = clamp(_Glossiness, 0.0, 1.0) * (1.0 - 0.4 * storm);
+    vec3 body = Shade(albedo, N, vWorldPos, 0.0, gloss * 0.5);
+    float reflectAmount = clamp(fresnel * (0.35 + 0.65 * clamp(_Metallic, 0.0, 1.0)) * dm_Reflection, 0.0, 1.0);
+    vec3 c = mix(body, sky, reflectAmount);
+    float glint = pow(max(dot(R, -dm_SunDir), 0.0), SpecularPower(gloss)) * clamp(_Metallic, 0.0, 1.0);
+    c += dm_SunColor * glint * 2.0;
+    float foam = smoothstep(0.62, 0.9, vCrest) * storm * clamp(_Height, 0.0, 1.0);
+    c = mix(c, vec3(0.85, 0.88, 0.9) * (dm_Ambient + dm_SunColor * 0.6), foam * 0.6);
+    fragColor = vec4(ApplyFog(c, vViewDepth), 1.0);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// As SkyColorAlong in SkyModel.cpp.
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 dm_InvViewProj;
+uniform vec3 dm_SkyZenith;
+uniform vec3 dm_SkyHorizon;
+uniform vec3 dm_SkyGround;
+uniform vec3 dm_SunDiskColor;
+uniform float dm_SunSize;
+uniform vec3 dm_ToSun;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 a = dm_InvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = dm_InvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c;
+    if (ray.y >= 0.0) {
+        c = mix(dm_SkyHorizon, dm_SkyZenith, sqrt(min(ray.y, 1.0)));
+    } else {
+        c = mix(dm_SkyHorizon, dm_SkyGround, smoothstep(0.0, 0.08, -ray.y));
+    }
+    if (dm_SunSize > 0.0) {
+        float angle = acos(clamp(dot(ray, dm_ToSun), -1.0, 1.0));
+        float disk = smoothstep(dm_SunSize, dm_SunSize * 0.7, angle);
+        float glow = exp(-angle * 6.0) * 0.25;
+        c += dm_SunDiskColor * (disk + glow);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Soft round billboards facing the camera. Inputs: 0 centre, 1 corner (x, y in -1..1) and
+// size, 3 colour.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec3 aCorner;
+layout(location = 3) in vec4 aColor;
+uniform mat4 dm_ViewProj;
+uniform mat4 dm_View;
+uniform vec3 dm_CamRight;
+uniform vec3 dm_CamUp;
+out vec2 vCorner;
+out vec4 vColor;
+out float vViewDepth;
+void main() {
+    vec3 p = aCentre + (dm_CamRight * aCorner.x + dm_CamUp * aCorner.y) * (0.5 * aCorner.z);
+    vCorner = aCorner.xy;
+    vColor = aColor;
+    vViewDepth = (dm_View * vec4(p, 1.0)).z;
+    gl_Position = dm_ViewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vViewDepth;
+uniform vec4 _Color;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float soft = (1.0 - r2);
+    soft *= soft;
+    vec4 c = vColor * _Color;
+    fragColor = vec4(ApplyFog(c.rgb, vViewDepth), c.a * soft);
+}
+)";
+
+}  // namespace dm::gl::src

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "render/ParticleSimulation.h"
+#include "render/ParticleSystem.h"
+#include "render/Renderer.h"
+#include "support/HeadlessWorld.h"
+
+namespace dm {
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+void StepFor(ParticleSimulation& sim, const ParticleEmitter& e, float seconds, float frame = kFrame) {
+    const int frames = static_cast<int>(std::lround(seconds / frame));
+    for (int i = 0; i < frames; ++i) sim.Step(e, frame);
+}
+
+TEST(ParticleSimulation, EmitsAtTheRateOverVirtualTime) {
+    ParticleSimulation sim;
+    ParticleEmitter e;
+    e.emissionRate = 10;
+    e.startLifetime = 100;
+    StepFor(sim, e, 1);
+    EXPECT_EQ(sim.count(), 10u);
+    StepFor(sim, e, 2.5f);
+    EXPECT_EQ(sim.count(), 35u);
+}
+
+TEST(ParticleSimulation, CountDoesNotDependOnTheFrameLength) {
+    for (const float frame : {1.f / 30, 1.f / 60, 1.f / 144, 0.25f}) {
+        ParticleSimulation sim;
+        ParticleEmitter e;
+        e.emissionRate = 24;
+        e.startLifetime = 100;
+        StepFor(sim, e, 2, frame);
+        EXPECT_EQ(sim.count(), 48u) << "frame " << frame;
+    }
+}
+
+TEST(ParticleSimulation, SettlesAtRateTimesLifetime) {
+    ParticleSimulation sim;
+    ParticleEmitter e;
+    e.emissionRate = 20;
+    e.startLifetime = 1.5f;
+    StepFor(sim, e, 10);
+    EXPECT_NEAR(static_cast<double>(sim.count()), 30.0, 1.0);
+    EXPECT_EQ(sim.emittedTotal(), 200u);
+    for (const Particle& p : sim.particles()) EXPECT_LT(p.age, p.lifetime);
+}
+
+TEST(ParticleSimulation, StoppedEmitterLetsItsParticlesLiveOut) {
+    ParticleSimulation sim;
+    ParticleEmitter e;
+    e.emissionRate = 10;
+    e.startLifetime = 2;
+    StepFor(sim, e, 1);
+    ASSERT_EQ(sim.count(), 10u);
+    e.emitting = false;
+    StepFor(sim, e, 0.5f);
+    EXPECT_EQ(sim.count(), 10u);  // the oldest is 1.5 s old
+    StepFor(sim, e, 1.6f);
+    EXPECT_EQ(sim.count(), 0u);
+}
+
+TEST(ParticleSimulation, StartValuesAndConeDirection) {
+    ParticleSimulation sim;
+    ParticleEmitter e;
+    e.emissionRate = 1000;
+    e.startSpeed = 4;
+    e.startSize = 2.5f;
+    e.startColor = {0.2f, 0.4f, 0.6f, 0.8f};
+    e.coneAngle = 25;
+    e.position = {10, 20, 30};
+    // Forward turned to +y: a funnel's smoke.
+    e.rotation = glm::angleAxis(-90 * kDeg2Rad, axis::right);
+    sim.Step(e, 0.1f);
+    ASSERT_EQ(sim.count(), 100u);
+    const float cosCone = std::cos(25 * kDeg2Rad);
+    for (const Particle& p : sim.particles()) {
+        EXPECT_FLOAT_EQ(p.size, 2.5f);
+        EXPECT_EQ(p.color, e.startColor);
+        EXPECT_NEAR(glm::length(p.velocity), 4, 1e-4);
+        EXPECT_GE(glm::dot(glm::normalize(p.velocity), axis::up), cosCone - 1e-5f);
+        // It has moved along its velocity for the part of the step since it was emitted.
+        EXPECT_NEAR(glm::distance(p.position, e.position), 4 * p.age, 1e-4);
+    }
+}
+
+TEST(ParticleSimulation, ForceOverLifetimeIsExactForAnyFrames) {
+    ParticleSimulation sim;
+    ParticleEmitter e;
+    e.emissionRate = 1;
+    e.startSpeed = 0;
+    e.startLifetime = 10;
+    e.forceOverLifetime = {1, -2, 0.5f};
+    // One particle, emitted exactly at the end of the first second.
+    StepFor(sim, e, 1);
+    ASSERT_EQ(sim.count(), 1u);
+    e.emitting = false;
+    StepFor(sim, e, 2);
+    const Particle& p = sim.particles().front();
+    const float t = p.age;
+    EXPECT_NEAR(t, 2, 1e-4);
+    EXPECT_NEAR(p.velocity.y, -2 * t, 1e-4);
+    EXPECT_NEAR(p.velocity.x, t, 1e-4);
+    EXPECT_NEAR(p.position.y, -t * t, 1e-3);  // f t² / 2
+    EXPECT_NEAR(p.position.x, 0.5f * t * t, 1e-3);
+    EXPECT_NEAR(p.position.z, 0.25f * t * t, 1e-3);
+}
+
+TEST(ParticleSimulation, KeepsToItsMaximum) {
+    ParticleSimulation sim;
+    ParticleEmitter e;
+    e.emissionRate = 1000;
+    e.startLifetime = 100;
+    e.maxParticles = 50;
+    StepFor(sim, e, 1);
+    EXPECT_EQ(sim.count(), 50u);
+}
+
+TEST(ParticleSimulation, SameSeedSameParticles) {
+    ParticleSimulation a(7), b(7);
+    ParticleEmitter e;
+    StepFor(a, e, 1);
+    StepFor(b, e, 1);
+    ASSERT_EQ(a.count(), b.count());
+    for (std::size_t i = 0; i < a.count(); ++i) {
+        EXPECT_EQ(a.particles()[i].velocity, b.particles()[i].velocity);
+    }
+}
+
+// ----- in a world, stepped by the renderer's frame
+
+struct EffectWorld : ::testing::Test {
+    test::HeadlessWorld h;
+    Renderer renderer{h.world};
+    ParticleSystem* smoke = nullptr;
+
+    void SetUp() override {
+        GameObject& o = h.world.CreateObject("Funnel");
+        smoke = &o.AddComponent<ParticleSystem>();
+        smoke->emissionRate = 12;
+        smoke->startLifetime = 100;
+    }
+};
+
+TEST_F(EffectWorld, NullRendererStepsEffectsByScaledTime) {
+    h.Seconds(1);
+    EXPECT_EQ(smoke->particleCount(), 12);
+    Time::SetTimeScale(0);
+    h.Seconds(1);
+    EXPECT_EQ(smoke->particleCount(), 12);  // paused with the game
+    Time::SetTimeScale(2);
+    h.Seconds(1);
+    EXPECT_EQ(smoke->particleCount(), 36);
+}
+
+TEST_F(EffectWorld, StopAndPlay) {
+    h.Seconds(1);
+    smoke->Stop();
+    EXPECT_FALSE(smoke->isPlaying());
+    h.Seconds(1);
+    EXPECT_EQ(smoke->particleCount(), 12);
+    smoke->Play();
+    h.Seconds(0.5f);
+    EXPECT_EQ(smoke->particleCount(), 18);
+}
+
+TEST_F(EffectWorld, InactiveEffectIsNotStepped) {
+    h.Seconds(1);
+    smoke->gameObject().SetActive(false);
+    h.Seconds(1);
+    smoke->gameObject().SetActive(true);
+    EXPECT_EQ(smoke->particleCount(), 12);
+}
+
+TEST_F(EffectWorld, ParticlesStayWhereTheyWereEmitted) {
+    smoke->startSpeed = 0;
+    h.Seconds(1);
+    smoke->transform().SetPosition({100, 0, 0});
+    h.Frames(1);
+    int nearOrigin = 0;
+    for (const Particle& p : smoke->simulation().particles()) {
+        if (glm::length(p.position) < 1e-3f) ++nearOrigin;
+    }
+    EXPECT_EQ(nearOrigin, 12);
+}
+
+TEST_F(EffectWorld, ACopyStartsWithoutParticles) {
+    h.Seconds(1);
+    GameObject& copy = h.world.Instantiate(smoke->gameObject());
+    EXPECT_EQ(copy.GetComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_EQ(copy.GetComponent<ParticleSystem>()->emissionRate, 12);
+}
+
+}  // namespace
+}  // namespace dm
