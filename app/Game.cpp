@@ -1,13 +1,16 @@
 #include "Game.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <thread>
 
+#include "Frontend.h"
 #include "PlayStateDump.h"
 #include "content/Scenes.h"
+#include "content/SeaScene.h"
 #include "core/Random.h"
 #include "core/World.h"
 #include "game/state/GameManager.h"
@@ -41,7 +44,8 @@ std::string ApplyGameState(const Options& o, GameManager& gm) {
 }
 
 // The scene after the menu's first frame: asked for directly, a level started as its button
-// would start it, or the sandbox editor.
+// would start it, or the sandbox editor. Until the menu has its panels, a run that names
+// none of these goes to sea on the chosen ship.
 void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
     if (o.scene) {
         if (*o.scene != content::kMenuScene) world.LoadScene(*o.scene);
@@ -49,17 +53,30 @@ void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
         gm.LoadGameScene();
     } else if (o.sandbox) {
         world.LoadScene(content::kSandboxScene);
+    } else {
+        world.LoadScene(content::kSeaScene);
     }
+}
+
+// A window unless headless; a headless screenshot draws offscreen, so no display is needed.
+std::unique_ptr<Frontend> OpenFrontend(const Options& o, World& world, std::ostream& err) {
+    FrontendOptions f;
+    f.window = !o.headless || o.screenshotPath.has_value();
+    f.keepFrames = o.screenshotPath.has_value();
+    f.vsync = !o.headless && !o.fpsGiven;
+    if (o.headless && f.window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string problem;
+    auto frontend = Frontend::Open(world, f, problem);
+    if (!frontend) {
+        err << "dockmaster: cannot open the game's window: " << problem
+            << "\n(run with --headless to play without one)\n";
+    }
+    return frontend;
 }
 
 }  // namespace
 
 int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interrupted) {
-    if (o.screenshotPath) {
-        err << "dockmaster: --screenshot needs the renderer, which this build does not have yet\n";
-        return kExitUsage;
-    }
-
     std::unique_ptr<SettingsStore> store;
     try {
         store = SettingsStore::Open(o.storePath ? std::filesystem::path(*o.storePath)
@@ -86,6 +103,9 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     world.ProvideService<SettingsStore>(store.get());
     SilentAdvertService adverts;
     world.ProvideService<AdvertService>(&adverts);
+    content::WorldServices services(world);
+    const std::unique_ptr<Frontend> frontend = OpenFrontend(o, world, err);
+    if (!frontend) return kExitFailure;
     content::RegisterScenes(world);
     world.LoadSceneNow(content::kMenuScene);
 
@@ -100,11 +120,6 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     }
     ChooseFirstScene(o, world, *gm);
 
-    if (!o.headless) {
-        err << "dockmaster: this build has no window yet; running without one"
-               " (Ctrl-C to stop)\n";
-    }
-
     using Clock = std::chrono::steady_clock;
     const float frameSeconds = 1.f / o.fps;
     const auto start = Clock::now();
@@ -117,6 +132,7 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
                                        : std::chrono::duration<double>(Clock::now() - start).count();
             if (elapsed + 1e-9 >= *o.seconds) break;
         }
+        if (frontend->PollEvents()) break;
         if (world.quitRequested() || (interrupted && interrupted->load())) break;
 
         float dt = frameSeconds;
@@ -128,9 +144,17 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
             last = now;
         }
         world.Step(dt);
+        frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);
     }
     if (dump) dump->Finish(world);
+    if (o.screenshotPath) {
+        std::string problem;
+        if (!frontend->SaveScreenshot(*o.screenshotPath, problem)) {
+            err << "dockmaster: " << problem << '\n';
+            return kExitFailure;
+        }
+    }
     return kExitOk;
 }
 

@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "core/World.h"
+#include "game/level/GameDisp.h"
+#include "game/ship/ShipNew.h"
+#include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
+#include "physics/Rigidbody.h"
 #include "store/Json.h"
 
 namespace dm::app {
@@ -38,12 +42,47 @@ void Visit(V& v, R& r) {
     v("robotNum", r.robotNum);
 }
 
+// The player's ship: where it is, its heading in degrees and its speed in knots.
+struct ShipLine {
+    bool present = false;
+    float x = 0, y = 0, z = 0, heading = 0, knots = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, ShipLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("x", r.x);
+    v("y", r.y);
+    v("z", r.z);
+    v("heading", r.heading);
+    v("knots", r.knots);
+}
+
+// The day cycle: the hour as a fraction of the day, the sun's strength, day or night.
+struct SkyLine {
+    bool present = false;
+    float timeOfDay = 0, sun = 0;
+    bool isDay = true;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, SkyLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("timeOfDay", r.timeOfDay);
+    v("sun", r.sun);
+    v("isDay", r.isDay);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
     std::int32_t scene = -1;
     std::string sceneName;
     StateLine state;
+    ShipLine ship;
+    SkyLine sky;
 };
 
 template <class V, class R>
@@ -54,6 +93,38 @@ void Visit(V& v, R& r) {
     v("scene", r.scene);
     v("sceneName", r.sceneName);
     v("state", r.state);
+    v("ship", r.ship);
+    v("sky", r.sky);
+}
+
+constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
+
+ShipLine PlayerShip(const World& world) {
+    ShipLine line;
+    const GameDisp* display = world.FindObjectOfType<GameDisp>();
+    const ShipNew* ship = display ? display->ship.get() : nullptr;
+    if (!ship) return line;
+    line.present = true;
+    const Vec3 p = ship->transform().position();
+    line.x = p.x;
+    line.y = p.y;
+    line.z = p.z;
+    line.heading = ship->transform().eulerAngles().y;
+    if (const Rigidbody* body = ship->shipRigid.get()) {
+        line.knots = glm::length(body->velocity()) * kKnotsPerMetrePerSecond;
+    }
+    return line;
+}
+
+SkyLine Sky(const World& world) {
+    SkyLine line;
+    const DayCycleManager* day = world.FindObjectOfType<DayCycleManager>();
+    if (!day) return line;
+    line.present = true;
+    line.timeOfDay = day->timeOfDay;
+    line.sun = day->sunCurveValue;
+    line.isDay = day->isDay;
+    return line;
 }
 
 }  // namespace
@@ -103,6 +174,8 @@ void PlayStateDump::Write(const World& world) {
         s.bombNum = gm->bombNum;
         s.robotNum = gm->robotNum;
     }
+    line.ship = PlayerShip(world);
+    line.sky = Sky(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -10,8 +11,6 @@ namespace dm::content {
 
 namespace {
 
-void AddRegistry(World& w) { w.CreateObject("ObjContainer").AddComponent<ObjContainer>(); }
-
 void BuildMenu(World& w) {
     GameObject& state = w.CreateObject("GameManager");
     GameManager& gm = state.AddComponent<GameManager>();
@@ -19,7 +18,7 @@ void BuildMenu(World& w) {
     AddRegistry(w);
 }
 
-// Play scenes hold their registry; their content arrives with the level builder.
+// Terrain scenes hold their registry; their content arrives with the level builder.
 void BuildPlayScene(World& w) { AddRegistry(w); }
 
 void BuildSandbox(World& w) { w.CreateObject("SandboxChart"); }
@@ -28,7 +27,7 @@ void BuildSandbox(World& w) { w.CreateObject("SandboxChart"); }
 
 void RegisterScenes(World& world) {
     world.RegisterScene(kMenuScene, "Menu", BuildMenu);
-    world.RegisterScene(kSeaScene, "Sea", BuildPlayScene);
+    world.RegisterScene(kSeaScene, "Sea", BuildFreeSailing);
     world.RegisterScene(kSandboxScene, "Sandbox", BuildSandbox);
     world.RegisterScene(kTerrainSceneA, "TerrainA", BuildPlayScene);
     world.RegisterScene(kTerrainSceneB, "TerrainB", BuildPlayScene);

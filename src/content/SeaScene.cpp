@@ -2,6 +2,7 @@
 
 #include "audio/AudioListener.h"
 #include "content/panels/BridgePanels.h"
+#include "content/sea/OpenSea.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -10,7 +11,10 @@
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
+#include "math/Angles.h"
 #include "physics/PhysicsWorld.h"
+#include "render/Camera.h"
+#include "render/RenderSettings.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/Rect.h"
@@ -18,13 +22,21 @@
 
 namespace dm::content {
 
-WorldServices::WorldServices(World& world) {
+WorldServices::WorldServices(World& world) : world_(world) {
     if (!PhysicsWorld::Of(world)) physics_ = std::make_unique<PhysicsWorld>(world);
     if (!world.Service<ui::EventSystem>()) events_ = std::make_unique<ui::EventSystem>(world);
     if (!world.Service<AudioListener>()) listener_ = std::make_unique<AudioListener>(world);
+    if (!world.Service<RenderSettings>()) {
+        lighting_ = std::make_unique<RenderSettings>();
+        world.ProvideService<RenderSettings>(lighting_.get());
+    }
 }
 
-WorldServices::~WorldServices() = default;
+WorldServices::~WorldServices() {
+    if (lighting_ && world_.Service<RenderSettings>() == lighting_.get()) {
+        world_.ProvideService<RenderSettings>(nullptr);
+    }
+}
 
 namespace {
 
@@ -40,7 +52,54 @@ ui::Slider& ThrusterSlider(World& world, ui::Rect& parent, const char* name, Vec
     return slider;
 }
 
+// Until the camera rig is in the scene: the main camera on the ship's quarter, looking ahead
+// over the bow.
+void BuildViewCamera(World& world, ShipNew& ship) {
+    GameObject& cam = world.CreateObject("Main Camera", &ship.transform());
+    cam.tag = Camera::kMainCameraTag;
+    const float length = ship.targetLenght;
+    cam.transform().localPosition = {0.45f * length, 0.22f * length, -0.9f * length};
+    cam.transform().localRotation = math::LookRotation(Vec3{-0.4f, -0.2f, 1});
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 40;
+    camera.nearClipPlane = 1;
+    camera.farClipPlane = 5000;
+}
+
 }  // namespace
+
+ObjContainer& AddRegistry(World& world) {
+    ObjContainer& registry = world.CreateObject("ObjContainer").AddComponent<ObjContainer>();
+    registry.outside_Cam_Frame = &world.CreateObject("OutsideCamFrame");
+    return registry;
+}
+
+ShipNew& PlacePlayerShip(World& world, int shipIndex) {
+    const GameManager* gm = GameManager::instance();
+    std::vector<Template> catalogue;
+    if (!gm || gm->shipTemplates.empty()) catalogue = ShipTemplates();
+    const std::vector<Template>& ships = catalogue.empty() ? gm->shipTemplates : catalogue;
+    const auto index = static_cast<std::size_t>(shipIndex) < ships.size()
+                           ? static_cast<std::size_t>(shipIndex)
+                           : 0;
+    GameObject& hull = world.Instantiate(ships.at(index), Vec3{0, 0, 0}, Quat{1, 0, 0, 0});
+    return *hull.GetComponent<ShipNew>();
+}
+
+void BuildFreeSailing(World& world) {
+    ObjContainer* registry = nullptr;
+    OpenSea sea;
+    {
+        World::CreationBatch batch(world);
+        registry = &AddRegistry(world);
+        sea = BuildOpenSea(world, *registry);
+        BuildConsole(world, *registry);
+    }
+    const GameManager* gm = GameManager::instance();
+    ShipNew& ship = PlacePlayerShip(world, gm ? gm->shipInd : 0);
+    sea.HandOver(ship);
+    BuildViewCamera(world, ship);
+}
 
 GameDisp& BuildConsole(World& world, ObjContainer& registry) {
     ui::Canvas& canvas = ui::CreateCanvas(world);
@@ -80,16 +139,9 @@ SeaScene::SeaScene(World& world, int shipIndex)
         gm.stormForce = 0;
         gm.shipInd = shipIndex;  // the controls' per-ship rules read it
     }
-    GameObject& registryObject = world.CreateObject("ObjContainer");
-    ObjContainer& registry = registryObject.AddComponent<ObjContainer>();
-    GameObject& frame = world.CreateObject("OutsideCamFrame");
-    registry.outside_Cam_Frame = &frame;
+    ObjContainer& registry = AddRegistry(world);
     BuildConsole(world, registry);
-
-    const std::vector<Template> ships = ShipTemplates();
-    GameObject& hull = world.Instantiate(ships.at(static_cast<std::size_t>(shipIndex)),
-                                         Vec3{0, 0, 0}, Quat{1, 0, 0, 0});
-    ship = hull.GetComponent<ShipNew>();
+    ship = &PlacePlayerShip(world, shipIndex);
 }
 
 SeaScene::~SeaScene() = default;

@@ -7,6 +7,7 @@
 
 namespace dm {
 class AudioListener;
+struct RenderSettings;
 class GameDisp;
 class ObjContainer;
 class PhysicsWorld;
@@ -20,23 +21,38 @@ class Rect;
 
 namespace dm::content {
 
-// Physics, pointer routing and the listener for a world, made when it has none.
+// Physics, pointer routing, the listener and the lighting environment for a world, made when
+// it has none. The program keeps one for the whole run; a scene built on its own makes its own.
 class WorldServices {
 public:
     explicit WorldServices(World& world);
     ~WorldServices();
 
 private:
+    World& world_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<ui::EventSystem> events_;
     std::unique_ptr<AudioListener> listener_;
+    std::unique_ptr<RenderSettings> lighting_;
 };
 
 // The display and its console: canvas, director, indicator, helm, every telegraph and pod
 // pan (registered in `registry`), thruster sliders and the wind dial.
 GameDisp& BuildConsole(World& world, ObjContainer& registry);
 
-// The sea, the registry, the console and ship `shipIndex` at the origin heading north.
+// The scene's registry, with its outside-camera frame.
+ObjContainer& AddRegistry(World& world);
+
+// Ship `shipIndex` of the game state's templates (the catalogue's when there is no game
+// state) at the origin heading north: the player's ship of a scene.
+ShipNew& PlacePlayerShip(World& world, int shipIndex);
+
+// Scene 1 before the level builder lays out a level: the open sea under its sky, the console
+// and the game state's chosen ship, free to sail.
+void BuildFreeSailing(World& world);
+
+// The registry, the console and ship `shipIndex` on a calm sea without sky or waves: what the
+// sea trial and the ship tests sail on.
 // Without a game-state object in the world, one is made for a calm sea at low quality.
 class SeaScene {
 public:

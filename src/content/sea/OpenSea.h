@@ -1,0 +1,33 @@
+#pragma once
+// The open sea of a play scene, as the scene editor would lay it out: the sky and its two
+// materials, the sun with the day cycle that turns it, the star field, the wave plane with its
+// far planes, the calm-water plane of the desktop variant, and the wind and under-water sounds.
+// The level's ship, console and camera are wired to it afterwards (HandOver).
+
+namespace dm {
+class DayCycleManager;
+class GameObject;
+class Light;
+class ObjContainer;
+class ShipNew;
+class WaveGenerator;
+class World;
+}  // namespace dm
+
+namespace dm::content {
+
+struct OpenSea {
+    WaveGenerator* waves = nullptr;  // on an object the registry activates on phones
+    GameObject* calmWater = nullptr;
+    GameObject* farPlanes = nullptr;
+    DayCycleManager* day = nullptr;
+    Light* sun = nullptr;
+
+    // The sea follows `ship`, and the sky stays centred on it.
+    void HandOver(ShipNew& ship) const;
+};
+
+// Needs the world's RenderSettings service (the sky and the sun go into it).
+OpenSea BuildOpenSea(World& world, ObjContainer& registry);
+
+}  // namespace dm::content
