@@ -35,6 +35,17 @@ public:
 
     // The first active, enabled camera on an object tagged "MainCamera"; nullptr when none.
     static Camera* main();
+
+    // Left-handed: the camera looks along its +z. `aspect` is width over height of what it
+    // draws into; clip space is OpenGL's (-1..1 in depth).
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix(float aspect) const;
+    // A world point as x, y in 0..1 from the bottom-left of the picture and z in metres in
+    // front of the camera (negative: behind it).
+    Vec3 WorldToViewportPoint(const Vec3& world, float aspect) const;
+    // The ray from the camera through a viewport point (0..1 from the bottom-left): its
+    // origin on the near plane and its unit direction.
+    void ViewportPointToRay(Vec2 viewport, float aspect, Vec3& origin, Vec3& direction) const;
 };
 
 }  // namespace dm

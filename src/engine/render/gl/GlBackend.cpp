@@ -224,17 +224,8 @@ void GlBackend::DrawCamera(const RenderFrame& frame, Camera& camera, RenderStats
     v.forward = q * axis::forward;
     v.right = q * axis::right;
     v.up = q * axis::up;
-    v.view = glm::inverse(glm::translate(Mat4(1), v.position) * glm::mat4_cast(q));
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    const float nearClip = std::max(camera.nearClipPlane, 1e-4f);
-    const float farClip = std::max(camera.farClipPlane, nearClip * 1.001f);
-    if (camera.orthographic) {
-        const float s = camera.orthographicSize;
-        v.projection = glm::orthoLH_NO(-s * aspect, s * aspect, -s, s, nearClip, farClip);
-    } else {
-        v.projection = glm::perspectiveLH_NO(std::clamp(camera.fieldOfView, 1.f, 179.f) * kDeg2Rad, aspect,
-                                             nearClip, farClip);
-    }
+    v.view = camera.ViewMatrix();
+    v.projection = camera.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
     v.viewProj = v.projection * v.view;
     v.planes = FrustumPlanes(v.viewProj);
     v.cullingMask = camera.cullingMask;
