@@ -1,0 +1,78 @@
+// What one frame of the sea scene costs: headless (the game's logic, physics and the null
+// renderer) and drawn at 1280 × 720 (run under xvfb-run for a real X window; otherwise SDL's
+// offscreen driver), at each quality. Quality 2 also builds the finer wave texture and the
+// detailed hull.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "Frontend.h"
+#include "content/Scenes.h"
+#include "content/SeaScene.h"
+#include "core/World.h"
+#include "game/state/GameManager.h"
+#include "platform/Advertising.h"
+#include "store/SettingsStore.h"
+
+namespace {
+
+using namespace dm;
+
+constexpr float kFrame = 1.f / 60;
+constexpr int kShip = 2;  // the three-funnel liner: the most smoke and the largest hull
+
+struct PlayScene {
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    SilentAdvertService adverts;
+    World world;
+    std::unique_ptr<content::WorldServices> services;
+    std::unique_ptr<app::Frontend> frontend;
+    std::string error;
+
+    PlayScene(int quality, bool drawn) {
+        world.ProvideService<SettingsStore>(store.get());
+        world.ProvideService<AdvertService>(&adverts);
+        services = std::make_unique<content::WorldServices>(world);
+        app::FrontendOptions f;
+        f.window = drawn;
+        f.vsync = false;
+        frontend = app::Frontend::Open(world, f, error);
+        if (!frontend) return;
+        content::RegisterScenes(world);
+        world.LoadSceneNow(content::kMenuScene);
+        GameManager* gm = GameManager::instance();
+        gm->quality = quality;
+        gm->shipInd = kShip;
+        gm->timeOfDay = 0.2f;
+        world.LoadSceneNow(content::kSeaScene);
+        for (int i = 0; i < 60; ++i) Frame();  // the ship settles, the smoke fills in
+    }
+
+    void Frame() {
+        frontend->PollEvents();
+        world.Step(kFrame);
+        frontend->FinishFrame();
+    }
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    PlayScene scene(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) scene.Frame();
+}
+BENCHMARK(BM_HeadlessFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderedFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    PlayScene scene(static_cast<int>(state.range(0)), true);
+    if (!scene.frontend) {
+        state.SkipWithError(("no window: " + scene.error).c_str());
+        return;
+    }
+    for (auto _ : state) scene.Frame();
+    state.SetLabel(scene.frontend->description());
+}
+BENCHMARK(BM_RenderedFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
