@@ -23,8 +23,9 @@ namespace {
 
 constexpr Color kSeaColor{0.07f, 0.24f, 0.32f, 1};
 constexpr float kFarPlaneSize = 40000;  // out past the longest far clip
-constexpr float kFarPlaneDepth = -1.5f;  // under the wave plane's troughs at a moderate sea
-constexpr int kWavePlaneCells = 192;     // about 16 m a quad over the 3 km plane
+constexpr float kFarPlaneDepth = -30;   // under all but the deepest troughs of a full storm
+constexpr int kWavePlaneCells = 256;     // 3.6 m quads by the ship, 29 m at the edges of 3 km
+constexpr float kWavePlaneCentreShare = 0.3f;
 
 MaterialRef WaterMaterial(const char* name, const char* shader) {
     auto m = std::make_shared<Material>(name, shader);
@@ -89,7 +90,10 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
     Plane(w, "FarPlane", kFarPlaneSize, 4, calmMaterial, &farPlanes.transform());
     sea.farPlanes = &farPlanes;
 
-    GameObject& waveObject = Plane(w, "WaveGenerator", 1, kWavePlaneCells, waveMaterial);
+    GameObject& waveObject = w.CreateObject("WaveGenerator");
+    waveObject.AddComponent<MeshFilter>().mesh =
+        primitives::GradedPlane(1, kWavePlaneCells, kWavePlaneCentreShare);
+    waveObject.AddComponent<MeshRenderer>().SetSharedMaterial(waveMaterial);
     WaveGenerator& waves = waveObject.AddComponent<WaveGenerator>();
     waves.calmMaterial = calmMaterial;
     waves.waveTransform = &waveObject;

@@ -34,14 +34,23 @@ std::shared_ptr<Mesh> Box() {
     return b.CreateMesh();
 }
 
-std::shared_ptr<Mesh> Plane(float size, int cells) {
+std::shared_ptr<Mesh> Plane(float size, int cells) { return GradedPlane(size, cells, 1); }
+
+std::shared_ptr<Mesh> GradedPlane(float size, int cells, float centreShare) {
     cells = std::clamp(cells, 1, 1024);
+    const float a = std::clamp(centreShare, 0.05f, 1.f);
+    // -0.5..0.5 across, warped by a·u + (1 - a)·u³ (u = -1..1): steepest, so coarsest, at
+    // the edges; the corners stay where they were.
+    const auto place = [&](int index) {
+        const float u = 2 * static_cast<float>(index) / static_cast<float>(cells) - 1;
+        return 0.5f * (a * u + (1 - a) * u * u * u);
+    };
     MeshBuilder b;
     const int row = cells + 1;
     for (int j = 0; j <= cells; ++j) {
         for (int i = 0; i <= cells; ++i) {
-            const float fx = static_cast<float>(i) / static_cast<float>(cells);
-            const float fz = static_cast<float>(j) / static_cast<float>(cells);
+            const float fx = place(i) + 0.5f;
+            const float fz = place(j) + 0.5f;
             b.vertices.push_back({(fx - 0.5f) * size, 0, (fz - 0.5f) * size});
             b.normals.push_back({0, 1, 0});
             b.uvs.push_back({1 - fx, 1 - fz});

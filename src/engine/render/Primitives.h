@@ -16,5 +16,10 @@ std::shared_ptr<Mesh> Box();
 // u runs along -x and v along -z (as the water planes have it), 0..1 over the square.
 std::shared_ptr<Mesh> Plane(float size = 10, int cells = 10);
 
+// The same square with its quads smallest at the centre and growing toward the edges: quads
+// in the middle are `centreShare` (0.05..1) of the even plane's, for a sea that is fine near
+// the ship and coarse at the horizon.
+std::shared_ptr<Mesh> GradedPlane(float size, int cells, float centreShare);
+
 }  // namespace primitives
 }  // namespace dm
