@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "game/state/GameManager.h"
 #include "platform/Advertising.h"
-#include "platform/Window.h"
 #include "render/Camera.h"
-#include "render/Renderer.h"
 #include "store/SettingsStore.h"
 #include "support/HeadlessWorld.h"
+#include "support/OffscreenRenderer.h"
 
 namespace dm {
 namespace {
@@ -57,41 +55,23 @@ RowColour Mean(const std::vector<std::uint8_t>& px, int w, int y0, int y1) {
 }
 
 struct SeaSceneOnScreen {
-    std::unique_ptr<Window> window;
-    std::string error;
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     SilentAdvertService adverts;
     test::HeadlessWorld h;
     std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<Renderer> renderer;
+    test::OffscreenRenderer gl{h.world, kWidth, kHeight};
 
     SeaSceneOnScreen() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        window = Window::Open(o, error);
-        if (!window) return;
-        auto backend = MakeGlBackend(&Window::GetProcAddress, window->isEs(), error);
-        if (!backend) return;
         h.world.ProvideService<SettingsStore>(store.get());
         h.world.ProvideService<AdvertService>(&adverts);
         services = std::make_unique<content::WorldServices>(h.world);
-        renderer = std::make_unique<Renderer>(h.world, std::move(backend));
-        renderer->SetDrawableSize(window->drawableWidth(), window->drawableHeight());
-        renderer->SetKeepLastFrame(true);
-    }
-
-    ~SeaSceneOnScreen() {
-        renderer.reset();  // GL objects go while the context is alive
     }
 };
 
 TEST(SeaSceneScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
     SeaSceneOnScreen s;
-    if (!s.window) GTEST_SKIP() << "no GL window here: " << s.error;
-    ASSERT_TRUE(s.renderer) << s.error;
+    if (!s.gl.window) GTEST_SKIP() << "no GL window here: " << s.gl.error;
+    ASSERT_TRUE(s.gl.ready()) << s.gl.error;
 
     World& world = s.h.world;
     content::RegisterScenes(world);
@@ -105,7 +85,7 @@ TEST(SeaSceneScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
 
     std::vector<std::uint8_t> px;
     int w = 0, hgt = 0;
-    ASSERT_TRUE(s.renderer->ReadLastFrame(px, w, hgt));
+    ASSERT_TRUE(s.gl.renderer->ReadLastFrame(px, w, hgt));
     ASSERT_EQ(w, kWidth);
     ASSERT_EQ(hgt, kHeight);
 

@@ -20,6 +20,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "support/HeadlessWorld.h"
+#include "support/OffscreenRenderer.h"
 
 namespace dm {
 namespace {
@@ -45,30 +46,14 @@ Rgb Mean(const std::vector<std::uint8_t>& px, int w, int y0, int y1) {
 }
 
 struct GlScene {
-    std::unique_ptr<Window> window;
-    std::string error;
     test::HeadlessWorld h;
-    std::unique_ptr<Renderer> renderer;
+    test::OffscreenRenderer gl;
     RenderSettings settings;
     Camera* camera = nullptr;
     GameObject* box = nullptr;
 
-    explicit GlScene(bool es = false) {
-        // The test sees what a player's screenshot run sees, display or not.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.preferEs = es;
-        window = Window::Open(o, error);
-        if (!window) return;
-        auto backend = MakeGlBackend(&Window::GetProcAddress, window->isEs(), error);
-        if (!backend) return;
-        renderer = std::make_unique<Renderer>(h.world, std::move(backend));
-        renderer->SetDrawableSize(window->drawableWidth(), window->drawableHeight());
-        renderer->SetKeepLastFrame(true);
-        Build();
+    explicit GlScene(bool es = false) : gl(h.world, kWidth, kHeight, es) {
+        if (gl.ready()) Build();
     }
 
     void Build() {
@@ -119,16 +104,15 @@ struct GlScene {
 
     bool Frame(std::vector<std::uint8_t>& px, int& w, int& hgt) {
         h.Frames(1);
-        window->Swap();
-        return renderer->ReadLastFrame(px, w, hgt);
+        gl.window->Swap();
+        return gl.renderer->ReadLastFrame(px, w, hgt);
     }
 
-    ~GlScene() { renderer.reset(); }  // GL objects go while the context is alive
 };
 
 #define NEED_GL(scene)                                                                    \
-    if (!(scene).window) GTEST_SKIP() << "no GL window here: " << (scene).error;           \
-    ASSERT_TRUE((scene).renderer) << (scene).error
+    if (!(scene).gl.window) GTEST_SKIP() << "no GL window here: " << (scene).gl.error;           \
+    ASSERT_TRUE((scene).gl.renderer) << (scene).gl.error
 
 TEST(Screenshot, SkyAboveSeaBelowAndTheBoxBetween) {
     GlScene scene;
@@ -158,10 +142,10 @@ TEST(Screenshot, SkyAboveSeaBelowAndTheBoxBetween) {
     const std::size_t centre = (static_cast<std::size_t>(hgt / 2) * w + w / 2) * 4;
     EXPECT_GT(px[centre], px[centre + 2] + 60) << int(px[centre]) << ' ' << int(px[centre + 2]);
 
-    EXPECT_EQ(scene.renderer->stats().meshes, 2);
+    EXPECT_EQ(scene.gl.renderer->stats().meshes, 2);
     const std::string file = ::testing::TempDir() + "/dockmaster-render-test.png";
     std::string error;
-    ASSERT_TRUE(scene.renderer->SaveScreenshot(file, error)) << error;
+    ASSERT_TRUE(scene.gl.renderer->SaveScreenshot(file, error)) << error;
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 
@@ -185,8 +169,8 @@ TEST(Screenshot, SolidColourCameraAndTargetTexture) {
     const Rgb top = Mean(px, w, 0, 10);
     EXPECT_NEAR(top.g, 1, 0.01);
     EXPECT_NEAR(top.r, 0, 0.01);
-    EXPECT_NE(scene.renderer->NativeTexture(*map.targetTexture), 0u);
-    EXPECT_EQ(scene.renderer->stats().cameras, 2);
+    EXPECT_NE(scene.gl.renderer->NativeTexture(*map.targetTexture), 0u);
+    EXPECT_EQ(scene.gl.renderer->stats().cameras, 2);
 }
 
 TEST(Screenshot, ParticlesDrawOverTheScene) {
@@ -202,7 +186,7 @@ TEST(Screenshot, ParticlesDrawOverTheScene) {
     std::vector<std::uint8_t> px;
     int w = 0, hgt = 0;
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(scene.Frame(px, w, hgt));
-    EXPECT_GT(scene.renderer->stats().particles, 50);
+    EXPECT_GT(scene.gl.renderer->stats().particles, 50);
     // Soft white smoke in front of the box whitens the middle of the picture.
     const std::size_t centre = (static_cast<std::size_t>(hgt / 2) * w + w / 2) * 4;
     EXPECT_GT(px[centre + 1], 120);
@@ -211,7 +195,7 @@ TEST(Screenshot, ParticlesDrawOverTheScene) {
 TEST(Screenshot, OpenGlEsContextDrawsTheSameScene) {
     GlScene scene(true);
     NEED_GL(scene);
-    EXPECT_EQ(scene.renderer->backendName(), "OpenGL ES 3.0");
+    EXPECT_EQ(scene.gl.renderer->backendName(), "OpenGL ES 3.0");
     std::vector<std::uint8_t> px;
     int w = 0, hgt = 0;
     ASSERT_TRUE(scene.Frame(px, w, hgt));
