@@ -9,6 +9,8 @@
 
 #include "Frontend.h"
 #include "PlayStateDump.h"
+#include "audio/AudioDevice.h"
+#include "content/sounds/Sounds.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "core/Random.h"
@@ -100,6 +102,9 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     Random::InitState(o.seed ? *o.seed : o.headless ? 1u : std::random_device{}());
 
     World world;
+    // Before any scene: the sounds that play as their scene wakes need a voice at once.
+    AudioDevice audio(world, o.headless);
+    content::sounds::BuildAll();
     world.ProvideService<SettingsStore>(store.get());
     SilentAdvertService adverts;
     world.ProvideService<AdvertService>(&adverts);

@@ -1,19 +1,19 @@
 #include "content/SeaScene.h"
 
 #include "audio/AudioListener.h"
+#include "content/camera/CameraRig.h"
 #include "content/panels/BridgePanels.h"
 #include "content/sea/OpenSea.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/camera/CamMgr.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
-#include "math/Angles.h"
 #include "physics/PhysicsWorld.h"
-#include "render/Camera.h"
 #include "render/RenderSettings.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -52,20 +52,6 @@ ui::Slider& ThrusterSlider(World& world, ui::Rect& parent, const char* name, Vec
     return slider;
 }
 
-// Until the camera rig is in the scene: the main camera on the ship's quarter, looking ahead
-// over the bow.
-void BuildViewCamera(World& world, ShipNew& ship) {
-    GameObject& cam = world.CreateObject("Main Camera", &ship.transform());
-    cam.tag = Camera::kMainCameraTag;
-    const float length = ship.targetLenght;
-    cam.transform().localPosition = {0.45f * length, 0.22f * length, -0.9f * length};
-    cam.transform().localRotation = math::LookRotation(Vec3{-0.4f, -0.2f, 1});
-    Camera& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 40;
-    camera.nearClipPlane = 1;
-    camera.farClipPlane = 5000;
-}
-
 }  // namespace
 
 ObjContainer& AddRegistry(World& world) {
@@ -89,16 +75,18 @@ ShipNew& PlacePlayerShip(World& world, int shipIndex) {
 void BuildFreeSailing(World& world) {
     ObjContainer* registry = nullptr;
     OpenSea sea;
+    CamMgr* camera = nullptr;
     {
         World::CreationBatch batch(world);
         registry = &AddRegistry(world);
         sea = BuildOpenSea(world, *registry);
         BuildConsole(world, *registry);
+        camera = &BuildCameraRig(world, *registry);
     }
     const GameManager* gm = GameManager::instance();
     ShipNew& ship = PlacePlayerShip(world, gm ? gm->shipInd : 0);
     sea.HandOver(ship);
-    BuildViewCamera(world, ship);
+    HandShipToCamera(*camera, ship);
 }
 
 GameDisp& BuildConsole(World& world, ObjContainer& registry) {

@@ -83,9 +83,9 @@ GameObject& BuildAzipodPan(World& world, ui::Rect& parent, bool pushAzipod) {
     GameObject& rootObject = root.gameObject();
     auto& pods = rootObject.AddComponent<Azipod>();
     pods.pushAzipod = pushAzipod;
-    pods.hydraulic = Sound(rootObject, "hydraulic", 1.5f, true);
-    pods.ring = Sound(rootObject, "telegraph_bell", 1.2f, false);
-    pods.azipodEngine = Sound(rootObject, "pod_motor", 2.f, true, true);
+    pods.hydraulic = Sound(rootObject, "hydraulic", true);
+    pods.ring = Sound(rootObject, "telegraph_bell", false);
+    pods.azipodEngine = Sound(rootObject, "pod_motor", true, true);
     pods.azipodEngine->pitch = 0;
 
     for (int i = 0; i < Azipod::kPods; ++i) BuildPod(world, pods, root, i);

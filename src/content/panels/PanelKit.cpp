@@ -2,6 +2,7 @@
 
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
+#include "content/sounds/Sounds.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "ui/Button.h"
@@ -58,9 +59,9 @@ void OnClick(ui::Button& button, const Component& owner, std::function<void()> c
     button.onClick.Subscribe(owner, std::move(click));
 }
 
-AudioSource& Sound(GameObject& on, std::string clip, float seconds, bool loop, bool playOnAwake) {
+AudioSource& Sound(GameObject& on, std::string_view clip, bool loop, bool playOnAwake) {
     auto& source = on.AddComponent<AudioSource>();
-    source.clip = AudioClip::Silent(std::move(clip), seconds);
+    source.clip = sounds::Clip(clip);
     source.loop = loop;
     source.playOnAwake = playOnAwake;
     return source;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "audio/AudioSource.h"
 #include "math/Types.h"
@@ -50,9 +51,8 @@ void OnHold(ui::Button& button, const Component& owner, std::function<void()> pr
             std::function<void()> release);
 void OnClick(ui::Button& button, const Component& owner, std::function<void()> click);
 
-// A sound source with a stand-in clip of the given name and length.
-AudioSource& Sound(GameObject& on, std::string clip, float seconds, bool loop,
-                   bool playOnAwake = false);
+// A sound source playing the sound bank's clip of that name.
+AudioSource& Sound(GameObject& on, std::string_view clip, bool loop, bool playOnAwake = false);
 
 // A panel root, inactive until the ship's set-up wants it: anchored at the bottom centre of
 // `parent`, pivot at its own bottom edge.

@@ -73,7 +73,7 @@ GameObject& BuildRudderPanel(World& world, ui::Rect& parent) {
                                   kBottomCentre, kBottomCentre);
     OnClick(zero, rudder, [&rudder] { rudder.RudderZero(); });
 
-    rudder.hydraulic = Sound(root.gameObject(), "hydraulic", 1.5f, true);
+    rudder.hydraulic = Sound(root.gameObject(), "hydraulic", true);
     return root.gameObject();
 }
 

@@ -70,8 +70,8 @@ DoubleTelegr& AddTelegraph(GameObject& root, const LeverPanLayout& layout) {
     t.modeID.assign(layout.levers, bridge::kStop);
     t.rpm.assign(layout.levers, 0.f);
     t.rotMatrix.assign(layout.levers, 1);
-    t.ring = Sound(root, "telegraph_bell", 1.2f, false);
-    t.dieselEngine = Sound(root, "diesel_engine", 2.f, true, true);
+    t.ring = Sound(root, "telegraph_bell", false);
+    t.dieselEngine = Sound(root, "diesel_engine", true, true);
     t.dieselEngine->pitch = 0;
     return t;
 }

@@ -75,9 +75,9 @@ GameObject& BuildTitanicTelegraphPan(World& world, ui::Rect& parent) {
     t.turbineAuto = true;
     t.turbineLampOff = "lamp_off";
     t.turbineLampOn = "lamp_on";
-    t.ring = Sound(rootObject, "telegraph_bell", 1.2f, false);
+    t.ring = Sound(rootObject, "telegraph_bell", false);
     for (int i = 0; i < TitanicTelegraph::kEntries; ++i) {
-        t.engineAudio[i] = Sound(rootObject, "steam_engine", 2.f, true, true);
+        t.engineAudio[i] = Sound(rootObject, "steam_engine", true, true);
         t.engineAudio[i]->pitch = 0;
     }
 

@@ -1,7 +1,7 @@
 #include "content/sea/OpenSea.h"
 
-#include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
+#include "content/sounds/Sounds.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/sea/CalmWater.h"
@@ -45,7 +45,7 @@ GameObject& Plane(World& w, const char* name, float size, int cells, const Mater
 
 AudioSource& LoopingSound(GameObject& on, const char* clip) {
     AudioSource& source = on.AddComponent<AudioSource>();
-    source.clip = AudioClip::Silent(clip, 10);
+    source.clip = sounds::Clip(clip);
     source.loop = true;
     source.playOnAwake = true;
     return source;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "audio/AudioDevice.h"
 #include "core/World.h"
 
 namespace dm {
 
 AudioListener::AudioListener(World& world) : world_(world) {
     world_.ProvideService<AudioListener>(this);
+    ApplyToDevice();
 }
 
 AudioListener::~AudioListener() {
@@ -16,6 +18,11 @@ AudioListener::~AudioListener() {
 
 void AudioListener::SetVolume(float v) {
     volume_ = std::clamp(v, 0.f, 1.f);
+    ApplyToDevice();
+}
+
+void AudioListener::ApplyToDevice() const {
+    if (AudioDevice* device = world_.Service<AudioDevice>()) device->SetListenerGain(volume_);
 }
 
 float AudioListener::MasterVolume() {

@@ -2,7 +2,7 @@
 // The listener's master volume, which scales every source. It is a service of one world, made
 // and owned by the platform (or a test); the settings and the pause screen reach the live
 // world's through the static helpers. A world without a listener plays at full volume and
-// ignores volume changes.
+// ignores volume changes. With a sound device in the world, the volume is the device's gain.
 
 namespace dm {
 
@@ -22,6 +22,8 @@ public:
     static void SetMasterVolume(float v);  // of the live world
 
 private:
+    void ApplyToDevice() const;  // the master volume is the sound device's gain
+
     World& world_;
     float volume_ = 1;
 };

@@ -9,6 +9,11 @@
 // Play starts from the current position: after Pause it resumes, after Stop (which rewinds)
 // or the end of the clip it begins again, and on a playing source it restarts from the start.
 // A source on an inactive object holds its place and is not heard.
+//
+// With a sound device in the world (AudioDevice), a source takes a voice on it when it first
+// plays and mirrors itself there: clip, play, pause, stop, pitch, volume, loop and position.
+// While the voice sounds, the position is the device's; when it cannot (no device, a clip with
+// no samples, a pitch of 0 or below) the source keeps time on its own clock as above.
 
 #include <memory>
 
@@ -17,9 +22,16 @@
 
 namespace dm {
 
+namespace audio {
+class Voice;
+}
+
 class AudioSource : public Component {
 public:
     static constexpr float kMaxPitch = 3;
+
+    AudioSource();
+    ~AudioSource() override;
 
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;  // 0..1
@@ -41,16 +53,29 @@ public:
     float effectiveVolume() const;
     float effectivePitch() const;
 
+    // Whether a device voice carries this source's sound (false on the silent backend).
+    bool hasVoice() const { return voice_ != nullptr; }
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     float ClipLength() const { return clip ? clip->length : 0.f; }
     void Advance(float realSeconds);
+    void TakeVoice();
+    void MirrorToVoice();
 
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
+
+    std::unique_ptr<audio::Voice> voice_;
+    std::shared_ptr<const AudioClip> voiceClip_;  // what the voice was last given
+    bool voiceHasClip_ = false;                   // the device took that clip
+    bool voiceSounding_ = false;                  // the voice was last told to play
+    bool voiceRestart_ = false;                   // play it again from `time_`
 };
 
 }  // namespace dm

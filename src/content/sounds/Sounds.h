@@ -1,0 +1,35 @@
+#pragma once
+// Every sound of the game, synthesized in code the first time it is asked for and kept for the
+// rest of the run: engines, bells, horns, weather, impacts and the clicks of the controls.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "audio/AudioClip.h"
+
+namespace dm::content::sounds {
+
+struct SoundInfo {
+    std::string_view name;
+    bool loop;  // made to repeat seamlessly
+};
+
+// The clip of that name, built once and shared. An unknown name gives a short silent clip and
+// one line in the log.
+std::shared_ptr<const AudioClip> Clip(std::string_view name);
+
+// Makes every clip now: at start-up, so that no scene load waits on one.
+void BuildAll();
+
+// A freshly made clip of that name, not kept (for measuring the synthesis); nullptr for a
+// name the game does not have.
+std::shared_ptr<const AudioClip> Synthesize(std::string_view name);
+
+// Whether the game has a sound of that name.
+bool Has(std::string_view name);
+
+// Every sound there is, in a fixed order.
+std::span<const SoundInfo> Catalogue();
+
+}  // namespace dm::content::sounds

@@ -1,0 +1,136 @@
+#pragma once
+// The main camera and its views of the player's ship: an orbit around it, the bridge, the
+// starboard and port bridge wings and the engine room. Each view answers drags its own way;
+// the orbit also zooms, keeps clear of the hull's envelope by a ray cast, and turns the
+// picture into the under-water look when it is lowered to the waterline. The wing views
+// carry the ship's search lights so that they shine where the player looks.
+//
+// Put it on the view-area widget (a full-screen raycast target behind the HUD) to receive
+// its drags and the fingers of a pinch. The definitions are split by concern: CamMgr.cpp
+// (start, input, drags, zoom and the envelope), CamMgrViews.cpp (view change, recentre,
+// search lights) and CamMgrUnderWater.cpp.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "core/Component.h"
+#include "core/Object.h"
+#include "game/camera/CamInput.h"
+#include "math/Types.h"
+#include "physics/Layers.h"
+#include "ui/PointerEvents.h"
+
+namespace dm {
+
+class Camera;
+class DayCycleManager;
+class GameDisp;
+class GameManager;
+class GameObject;
+class Indicator;
+class ShipNew;
+class Transform;
+class WaveGenerator;
+
+class CamMgr : public Component, public ui::PointerHandler {
+public:
+    // The views, in the order the view button steps through them.
+    static constexpr int kOrbitView = 0;
+    static constexpr int kBridgeView = 1;
+    static constexpr int kStbdWingView = 2;
+    static constexpr int kPortWingView = 3;
+    static constexpr int kEngineRoomView = 4;
+    static constexpr int kAllViews = 5;  // ships with an engine room
+    // Ships below this index have an engine room to show.
+    static constexpr int kFirstShipWithoutEngineRoom = 3;
+
+    // ----- fields, in the order the rig was designed with
+    // Pivot of each view: 0 orbit pivot, 1 bridge walk base, 2 engine-room pivot.
+    std::array<Ref<Transform>, 3> camBase;
+    // Camera holder of each view: 0 orbit arm (its local x is the distance), 1 bridge head,
+    // 2 engine-room head.
+    std::array<Ref<Transform>, 3> camMount;
+    Ref<Camera> mainCam;
+    std::int32_t camID = kOrbitView;
+    std::int32_t camNum = 4;  // views in the cycle; all five on ships with an engine room
+    Ref<Transform> shipRigid, shipBase;  // the player's ship, from the level builder
+    Ref<GameDisp> gameDisp;
+    float camBorderDist = 0;  // metres: the nearest orbit distance the last ray cast allowed
+    float zAngle = 0;         // orbit elevation, degrees, -90 to 90
+    float camAngle = 0;       // bridge-view yaw, degrees, -90 to 90
+    float camBridgePos = 0;   // bridge-view sideways offset, metres, within the bridge width
+    Ref<GameObject> camCenterButton, camButton;
+    Ref<GameObject> spotLightL, spotLightR;
+    Ref<GameObject> engineRoom;                 // shown only in the engine-room view
+    Vec3 wingRCam{0, 0, 0}, wingLCam{0, 0, 0};  // wing look rotations (pitch, yaw, roll)
+    Vec2 f0start{0, 0}, f1start{0, 0}, f0position{0, 0}, f1position{0, 0};
+    RoutineHandle underWaterRoutine;
+    LayerMask outCamBorder = 0;  // layers of the ship's outer envelope
+
+    // ----- bound to the HUD
+    void CamChange();     // the view button; also the level director at failure
+    void CamCenterSet();  // the recentre button
+    void StopUnderWater();
+
+    // ----- the player's input
+    // One frame of keys, wheel and touches (Update hands it this frame's input).
+    void InputStep(const CamInput& input);
+    void CamDrag(Vec2 delta);             // pixels of pointer movement, screen y up
+    void ZoomPC(float dlt);               // keys and wheel: the orbit distance times dlt
+    void Zoom(Vec2 touch0, Vec2 touch1);  // a frame of two-finger pinch, screen pixels
+    void CamBorderCheck();                // the orbit's distance limits and the under-water switch
+
+    // Places both search lights at the ship's starboard wing-camera mount (the port one
+    // mirrored) on their carrier. The ship's library cannot see the camera, so whoever
+    // hands the ship over calls this; Start does when the ship is already known.
+    void MountSearchLights();
+
+    bool IsUnderWater() const;  // the under-water routine runs
+    // The orbit's farthest distance at the present elevation.
+    float OrbitArmMax() const;
+
+    // ----- ui::PointerHandler: drags on the view area turn the view; the fingers on it
+    // make the pinch.
+    bool HandlesPointer(ui::PointerEvent kind) const override;
+    bool DragsAtOnce() const override { return true; }
+    void OnPointerDown(const ui::PointerEventData& eventData) override;
+    void OnPointerUp(const ui::PointerEventData& eventData) override;
+    void OnDrag(const ui::PointerEventData& eventData) override;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine UnderWaterCam();
+    void UnderWaterDynamic(bool refresh);
+    void AboveWater();
+    static void ParentSet(Transform& child, Transform* parent, const Vec3& localPos,
+                          const Vec3& localEuler);
+
+    void OrbitDrag(Vec2 delta);
+    void BridgeDrag(Vec2 delta);
+    void WingDrag(Vec3& look, float minYaw, float maxYaw, Vec2 delta);
+    void ShowWingView(GameObject* spotLight, const Vec3& look);
+    void SetRecentreShown(bool shown);
+    void SetEngineRoomLighting(bool on);
+    void ShipIndexThreeHull();
+    bool Windy() const;
+    float SeaSurfaceAt(const Vec3& worldPos);
+
+    ShipNew* PlayerShip() const;
+    Transform* ShipTransform() const;
+    Transform* SearchLightCarrier() const;
+    void FindBridgeHolders();
+    Transform* CameraTransform() const;
+    DayCycleManager* DayCycle();
+    Indicator* DistanceIndicator();
+    WaveGenerator* Waves();
+
+    Ref<DayCycleManager> dayCycle_;
+    Ref<Indicator> indicator_;
+    Ref<WaveGenerator> waves_;
+    std::map<int, Vec2> fingers_;  // fingers pressed on the view area, by pointer id
+};
+
+}  // namespace dm
