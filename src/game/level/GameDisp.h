@@ -4,6 +4,9 @@
 // the rest.
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Notification.h"
@@ -12,11 +15,13 @@
 
 namespace dm {
 
+class AudioSource;
 class GameObject;
 class ShipNew;
 namespace ui {
 class Rect;
 class Slider;
+class Text;
 }  // namespace ui
 
 class GameDisp : public Component {
@@ -49,6 +54,32 @@ public:
 
     // Wind angle of the dial, degrees; 0 when there is no dial.
     float WindAngle() const;
+
+    // ----- what a ship's damage reaches on the display
+    // The centre message line; the ship shows "COLLISION!!!" there.
+    Ref<ui::Text> titleText;
+    // The three collision sounds; a damaging contact plays one when none is sounding.
+    std::array<Ref<AudioSource>, 3> collisionSound;
+    // The player's damage gauge: five times the ship's flooding, full at failure.
+    Ref<ui::Slider> damageSlider;
+    // The game-time multipliers of the time button, the one in use, and the button's caption.
+    std::vector<std::int32_t> timeValue{1, 2, 4};
+    std::int32_t timeInd = 0;
+    Ref<ui::Text> timeText;
+    // The player's ship is lost. Decides the level once; the failure sequence starts here.
+    void ShipCollision();
+    // Steps the game-time multiplier to the next one offered, wrapping to the first.
+    void TimeScale();
+
+    // ----- what the target gate and the departure line reach on the display
+    // The ship's forward speed through the water, m/s; the instruments keep it each frame.
+    float v = 0;
+    // The slow-down warning is showing.
+    bool vCheck = false;
+    // The level is won. Decides it once; the completion sequence starts here.
+    void Complete();
+    // Shows "SLOW DOWN <1 KT!" for a moment, on the real clock.
+    void SlowDown();
 };
 
 }  // namespace dm

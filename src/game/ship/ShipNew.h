@@ -2,16 +2,19 @@
 // Every ship of the game carries one ShipNew on the root of its template, beside its rigid
 // body. Its flags decide the role it plays in a scene — the player's ship, a traffic ship, a
 // ship moored still, or the menu's showcase — and it sets itself up for that role before its
-// first frame. The definitions are split by concern: ShipSetup.cpp, ShipBuoyancy.cpp and
-// ShipPropulsion.cpp.
+// first frame. The definitions are split by concern: ShipSetup.cpp, ShipBuoyancy.cpp,
+// ShipPropulsion.cpp, ShipEffects.cpp, ShipDamage.cpp (contacts, mines, capsizing) and
+// ShipFlooding.cpp (taking water and going down).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Notification.h"
 #include "core/Object.h"
 #include "math/Types.h"
+#include "physics/Collision.h"
 #include "render/Material.h"
 
 namespace dm {
@@ -27,6 +30,9 @@ class Rigidbody;
 class TitanicTelegraph;
 class Transform;
 class WaveGenerator;
+namespace ui {
+class Slider;
+}
 
 class ShipNew : public Component {
 public:
@@ -84,8 +90,17 @@ public:
     float k_ahead = 1;
     Vec3 baseShipWindForce{0, 0, 0};
     float mCos = 1;
-    std::int32_t collisionCount = 0;
-    float sumMass = 0;
+    // Damage. Each flooding point i is sinkPointLocalPos[i] with collisionValues[i]: x the
+    // flooding now, y where it heads (taking water) or what it grows from (going down).
+    std::int32_t collisionCount = 0;  // flooding points in use, 0 to 15
+    float sumMass = 0;                // the flooding of all points: the damage value
+    float kSinkForDeformation = 0;    // dent strength of the last contact
+    Vec3 point{0, 0, 0};              // where the last mine went off, world
+    Vec3 bombDirection{0, 0, 0};      // from that mine toward the hull, unit or zero
+    bool zCheck = false;              // the hull's depth table matched its model parts
+    float activeMaxForceStart = 0;    // a traffic ship's engine force when first hit
+    Ref<ui::Slider> activeDamageSlider;  // the gauge over a hit ship that is not the player's
+    Ref<GameObject> explosion;           // the last explosion effect
 
     // ----- scene parts of the template
     Ref<Rigidbody> shipRigid, sternRigid;
@@ -127,9 +142,23 @@ public:
     void AzipodChange();
     float PodAngle(int pod) const;  // degrees, from the pod dial; 0 = thrust ahead
 
-    // Capsized: buoyancy fades out and the ship goes down (ShipDamage.cpp).
+    // ----- damage (ShipDamage.cpp, ShipFlooding.cpp)
+    // Contacts are classified by the other body's tag when they begin.
+    void OnCollisionEnter(const Collision& collision) override;
+    // One damaging contact of strength kSink: dents the hull and, when hard enough, opens a
+    // flooding point at the first contact point. The target gate reports contacts on the
+    // ship's behalf with isTargetCollision, which turns the dent the other way. Taken by
+    // value: the contact outlives the callback that reported it.
+    Routine NewCollision(Collision collision, float kSink, bool isTargetCollision);
+    // Capsized: the ship is lost and its buoyancy fades out.
     Routine Overkeel();
+    // One delayed explosion on a foundering ship.
+    Routine Explosion();
     bool HasFloodingPoint() const;
+    // Not the player's ship: a traffic or static ship stops working, and one that has gone
+    // down is removed.
+    void StopActiveStatic();
+    void DestroyThis();
 
     // ----- effects (ShipEffects.cpp)
     void ShipHighQualityRenderSet();
@@ -162,8 +191,28 @@ private:
     Routine Thrusters();
     Routine WindForce();
     void PropellerDepths();
+    // Routines and helpers of ShipDamage.cpp and ShipFlooding.cpp
+    bool IsPlayerShip() const { return !isActive && !isStatic; }
+    void MineHit(const Collision& collision);
+    void OpenFloodingPoint(const Vec3& localPos, float value);
+    void CollisionAlarm();
+    void Deformation(const Collision& collision, bool isTargetCollision);
+    void BombDeformation();
+    Routine DeformRobot();
+    Routine CollisionUpdate();
+    void Founder();
+    void PullDownAt(std::size_t point);
+    bool SinkingStep(float& centerOfMassHeight);
+    void CreateDamageGauge();
+    void PlaceDamageGauge();
+    Routine SplitRoutine();
     ShipNew* PlayerShip() const;
     void FreezeAll();
+
+    RoutineHandle collisionUpdate_;
+    bool isLost_ = false;      // foundered or capsized: no contact damages again
+    bool isSplitting_ = false;  // the break-up has started; it runs once
+    SubscriptionId daySwitchSubscription_ = 0;
 
     Ref<WaveGenerator> waves_;
     Ref<GameDisp> display_;

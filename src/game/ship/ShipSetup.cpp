@@ -105,7 +105,8 @@ void ShipNew::Start() {
     // 6
     if (!isMenu) {
         if (auto* days = world().Service<DaySwitchSource>()) {
-            days->DaySwitch().Subscribe(*this, [this](bool isDay) { ShipLights(isDay); });
+            daySwitchSubscription_ =
+                days->DaySwitch().Subscribe(*this, [this](bool isDay) { ShipLights(isDay); });
         }
     }
     // 7
