@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/models/ShipModel.h"
 #include "content/panels/BridgePanels.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "game/bridge/DoubleTelegr.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
+#include "render/MeshRenderer.h"
 #include "render/ParticleSystem.h"
 
 namespace dm::content {
@@ -22,9 +24,9 @@ using Type = ShipNew::ShipType;
 constexpr int kFloodingSlots = 15;
 constexpr float kPropellerDepthShare = 0.7f;  // of the draught
 constexpr float kSternShare = 0.47f;          // propellers this far aft, in lengths
+constexpr float kDoubleEnderGearShare = 0.38f;
 constexpr float kCableShare = 0.45f;
 constexpr float kTugLineShare = 0.3f;
-constexpr float kBridgeHeight = 8;            // above the deck
 
 // The console each kind of ship is driven by, and the share of its shafts that go astern: the
 // liner's turbine runs ahead only, and the historic pan backs only its inner pair of screws
@@ -50,6 +52,26 @@ std::vector<float> ShaftShifts(int shafts) {
     }
 }
 
+// The figures the model builder draws the ship from: the same hull the colliders and the
+// buoyancy points are sized to.
+models::HullShape ShapeOf(const ShipSpec& s, float freeboard, int index) {
+    models::HullShape h;
+    h.kind = models::HullKindFromName(s.kind);
+    h.length = s.length;
+    h.beam = s.beam;
+    h.draught = s.draught;
+    h.freeboard = freeboard;
+    h.bridgeAt = s.bridgeAt;
+    h.bridgeEye = models::SuggestedBridgeEye(h.kind, s.length);
+    h.shafts = s.shafts;
+    h.pods = s.type == Type::AziPod;
+    // A double-ender's ends are fine: its pods go where the hull is still full above them.
+    h.sternGearAt = h.kind == models::HullKind::DoubleEnder ? -kDoubleEnderGearShare : -kSternShare;
+    h.propellerDepth = kPropellerDepthShare;
+    h.seed = static_cast<std::uint32_t>(index + 1);
+    return h;
+}
+
 GameObject& Part(World& w, const std::string& name, Transform& parent, Vec3 local) {
     GameObject& o = w.CreateObject(name, &parent);
     o.transform().localPosition = local;
@@ -69,6 +91,8 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
     const Engines engines = EnginesOf(s, index);
     const ShipTuning t = Tune(s, engines.orders.fullAhead, engines.orders.fullAstern, engines.asternShare);
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
+    const models::HullShape shape = ShapeOf(s, F, index);
+    const float bridgeEye = shape.bridgeEye;  // above the deck
 
     GameObject& root = w.CreateObject(std::string(s.name));
     root.tag = "Ship";
@@ -116,15 +140,20 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
     ship.azipodTorque = t.azipodTorque;
     ship.azipodCross = t.azipodCross;
 
-    // The hull models; the visible hull is added by the model builder.
+    // The hull models, low detail for phones and high for the highest quality; the night swap
+    // lights their window glass.
     GameObject& mesh = Part(w, "Model", root.transform(), {0, 0, 0});
     GameObject& meshHigh = Part(w, "ModelHigh", root.transform(), {0, 0, 0});
     meshHigh.SetActive(false);
     ship.shipMesh = &mesh;
     ship.shipMeshPC = &meshHigh;
+    const models::ShipModelInfo model = models::BuildShipModels(w, mesh, meshHigh, shape);
+    ship.day_nightRenderer = model.windows;
+    ship.day_nightRenderer1 = model.portholes;
+    ship.day_nightMaterialsIndex = model.nightSlots;
 
     // Stern gear: propellers and rudders, or the pods.
-    GameObject& gear = Part(w, "PropRudders", root.transform(), {0, 0, -kSternShare * L});
+    GameObject& gear = Part(w, "PropRudders", root.transform(), {0, 0, shape.sternGearAt * L});
     ship.propRudders = &gear.transform();
     const float propY = -kPropellerDepthShare * T;
     const auto shifts = ShaftShifts(s.shafts);
@@ -160,8 +189,8 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
 
     // Bridge and camera mounts.
     const float bridgeZ = s.bridgeAt * L;
-    ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + kBridgeHeight, bridgeZ}).transform();
-    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {0, F + kBridgeHeight - 1, bridgeZ}).transform();
+    ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + bridgeEye, bridgeZ}).transform();
+    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {0, F + bridgeEye - 1, bridgeZ}).transform();
 
     // Tug lines and their markers.
     ship.cableBow = &Part(w, "CableBow", root.transform(), {0, F, kCableShare * L}).transform();
@@ -171,7 +200,7 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
 
     // Effects: funnel smoke, bow wave, thruster wash.
     const float funnelZ = bridgeZ - 0.12f * L;
-    ship.smoke.push_back(Effect(w, "Smoke", root.transform(), {0, F + kBridgeHeight + 6, funnelZ}, 0, {0.25f, 0.25f, 0.25f, 0.6f}));
+    ship.smoke.push_back(Effect(w, "Smoke", root.transform(), {0, F + bridgeEye + 6, funnelZ}, 0, {0.25f, 0.25f, 0.25f, 0.6f}));
     ship.foamBow = Effect(w, "BowFoam", root.transform(), {0, 0, L / 2}, 0, {1, 1, 1, 0.8f});
     if (s.thruster) {
         ship.thrusterFoam.push_back(Effect(w, "BowThrusterFoam", root.transform(), {0, -T / 2, 0.4f * L}, 0, {1, 1, 1, 0.8f}));
@@ -186,6 +215,9 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
     GameObject& illum = Part(w, "Illumination", root.transform(), {0, 0, 0});
     illum.SetActive(false);
     ship.shipIllum = &illum;
+
+    // Blades on the screws and rudders, pods, lights, and the smoke on the funnel top.
+    models::BuildShipGear(w, root, shape);
     return root;
 }
 
