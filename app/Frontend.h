@@ -46,6 +46,7 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     bool hasWindow() const { return window_ != nullptr; }
+    Renderer& renderer() { return *renderer_; }
     std::string description() const;
 
 private:

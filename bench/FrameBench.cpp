@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "Frontend.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "core/World.h"
+#include "render/Renderer.h"
 #include "game/state/GameManager.h"
 #include "platform/Advertising.h"
 #include "store/SettingsStore.h"
@@ -71,7 +73,9 @@ void BM_RenderedFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) scene.Frame();
-    state.SetLabel(scene.frontend->description());
+    const RenderStats& drawn = scene.frontend->renderer().stats();
+    state.SetLabel(std::to_string(drawn.meshes) + " meshes, " + std::to_string(drawn.particles) +
+                   " particles; " + scene.frontend->description());
 }
 BENCHMARK(BM_RenderedFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

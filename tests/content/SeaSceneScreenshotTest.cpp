@@ -5,16 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <set>
 
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
+#include "core/GameObject.h"
+#include "game/camera/CamMgr.h"
 #include "game/state/GameManager.h"
 #include "platform/Advertising.h"
+#include "input/Input.h"
 #include "render/Camera.h"
+#include "render/RenderSettings.h"
+#include "render/Renderer.h"
 #include "store/SettingsStore.h"
 #include "support/HeadlessWorld.h"
 #include "support/OffscreenRenderer.h"
+#include "ui/Rect.h"
+#include "ui/WindowSpace.h"
 
 namespace dm {
 namespace {
@@ -61,33 +70,81 @@ struct SeaSceneOnScreen {
     std::unique_ptr<content::WorldServices> services;
     test::OffscreenRenderer gl{h.world, kWidth, kHeight};
 
+    Input input{h.world};
+
     SeaSceneOnScreen() {
         h.world.ProvideService<SettingsStore>(store.get());
         h.world.ProvideService<AdvertService>(&adverts);
         services = std::make_unique<content::WorldServices>(h.world);
+        input.SetWindowSize(kWidth, kHeight);
+    }
+
+    // The sea scene on `ship` at the hour `timeOfDay`, a second after it opened.
+    void Open(int ship, float timeOfDay) {
+        World& world = h.world;
+        content::RegisterScenes(world);
+        world.LoadSceneNow(content::kMenuScene);
+        GameManager* gm = GameManager::instance();
+        ASSERT_NE(gm, nullptr);
+        gm->timeOfDay = timeOfDay;
+        gm->shipInd = ship;
+        world.LoadSceneNow(content::kSeaScene);
+        Frames(60);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            h.Frames(1);
+            input.EndFrame();
+        }
+    }
+
+    // A click on a widget where the player sees it.
+    void Click(const char* name) {
+        input.SetWindowSize(kWidth, kHeight);  // the scene's canvases learn the window's size
+        GameObject* widget = h.world.Find(name);
+        ASSERT_NE(widget, nullptr) << name;
+        const ui::Rect& r = *widget->GetComponent<ui::Rect>();
+        const Vec2 at = ui::ScreenToWindow(r.LocalToScreenPoint(r.localRect().center()),
+                                           Vec2(kWidth, kHeight));
+        input.PointerDown(Input::kMousePointer, at);
+        Frames(1);
+        input.PointerUp(Input::kMousePointer, at);
+        Frames(1);
+    }
+
+    std::vector<std::uint8_t> Picture(const std::string& shotName) {
+        std::vector<std::uint8_t> px;
+        int w = 0, hgt = 0;
+        EXPECT_TRUE(gl.renderer->ReadLastFrame(px, w, hgt));
+        // DM_SHOTS=<folder> keeps the pictures for a person to look at.
+        if (const char* dir = std::getenv("DM_SHOTS")) {
+            std::string error;
+            gl.renderer->SaveScreenshot(std::string(dir) + "/" + shotName + ".png", error);
+        }
+        return px;
     }
 };
+
+// The share of pixels that differ clearly between two pictures of the same size.
+double ChangedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+        if (d > 30) ++changed;
+    }
+    return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
+}
 
 TEST(SeaSceneScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
     SeaSceneOnScreen s;
     if (!s.gl.window) GTEST_SKIP() << "no GL window here: " << s.gl.error;
     ASSERT_TRUE(s.gl.ready()) << s.gl.error;
 
-    World& world = s.h.world;
-    content::RegisterScenes(world);
-    world.LoadSceneNow(content::kMenuScene);
-    GameManager* gm = GameManager::instance();
-    ASSERT_NE(gm, nullptr);
-    gm->timeOfDay = 0.2f;  // mid-morning: a bright sky over a darker sea
-    gm->shipInd = 0;
-    world.LoadSceneNow(content::kSeaScene);
-    s.h.Seconds(1);
-
-    std::vector<std::uint8_t> px;
-    int w = 0, hgt = 0;
-    ASSERT_TRUE(s.gl.renderer->ReadLastFrame(px, w, hgt));
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(hgt, kHeight);
+    s.Open(0, 0.2f);  // mid-morning: a bright sky over a darker sea
+    const std::vector<std::uint8_t> px = s.Picture("day");
+    const int w = kWidth, hgt = kHeight;
+    ASSERT_EQ(px.size(), std::size_t{kWidth} * kHeight * 4);
 
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i < px.size(); i += 4) {
@@ -124,6 +181,48 @@ TEST(SeaSceneScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
     EXPECT_GT(sky.DistanceTo(sea), 0.15);
     EXPECT_GT(sky.r + sky.g + sky.b, sea.r + sea.g + sea.b);
     EXPECT_GT(sky.b, sky.r);
+}
+
+}  // namespace
+}  // namespace dm
+
+namespace dm {
+namespace {
+
+TEST(SeaSceneScreenshot, EveryViewAndTheSeaFromBelowShowTheirOwnPicture) {
+    SeaSceneOnScreen s;
+    if (!s.gl.window) GTEST_SKIP() << "no GL window here: " << s.gl.error;
+    ASSERT_TRUE(s.gl.ready()) << s.gl.error;
+    s.Open(2, 0.2f);  // the three-shaft liner: orbit, bridge, both wings and the engine room
+    CamMgr* rig = s.h.world.FindObjectOfType<CamMgr>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_EQ(rig->camNum, 5);
+
+    std::vector<std::uint8_t> last = s.Picture("view0");
+    for (int view = 1; view < rig->camNum; ++view) {
+        s.Click("CamButton");
+        s.Frames(10);
+        EXPECT_EQ(rig->camID, view);
+        const std::vector<std::uint8_t> now = s.Picture("view" + std::to_string(view));
+        EXPECT_GT(ChangedShare(last, now), 0.1) << "view " << view << " looks like the one before";
+        last = now;
+    }
+    s.Click("CamButton");
+    EXPECT_EQ(rig->camID, CamMgr::kOrbitView);
+
+    // Lowering the orbit camera to the waterline takes it under: fog closes in.
+    s.input.Press(Key::Down);
+    s.Frames(120);
+    s.input.Release(Key::Down);
+    s.Frames(10);
+    const RenderSettings* rs = s.h.world.Service<RenderSettings>();
+    ASSERT_NE(rs, nullptr);
+    EXPECT_TRUE(rs->fog) << "the camera did not go under";
+    const std::vector<std::uint8_t> below = s.Picture("under_water");
+    s.Click("CamButton");  // leaving the orbit brings the camera up again
+    s.Frames(10);
+    EXPECT_FALSE(rs->fog);
+    EXPECT_GT(ChangedShare(below, s.Picture("after_under_water")), 0.3);
 }
 
 }  // namespace

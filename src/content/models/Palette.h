@@ -35,7 +35,7 @@ inline constexpr Color kBootRed{0.70f, 0.12f, 0.10f};
 inline constexpr Color kHouseWhite{0.92f, 0.91f, 0.87f};
 inline constexpr Color kHouseCream{0.90f, 0.85f, 0.72f};
 inline constexpr Color kHouseVarnish{0.55f, 0.35f, 0.20f};  // an old coaster's varnished house
-inline constexpr Color kTeak{0.64f, 0.47f, 0.30f};
+inline constexpr Color kTeak{0.50f, 0.38f, 0.26f};
 inline constexpr Color kDeckGreen{0.24f, 0.37f, 0.28f};
 inline constexpr Color kDeckRed{0.46f, 0.23f, 0.18f};
 inline constexpr Color kDeckGrey{0.44f, 0.45f, 0.45f};

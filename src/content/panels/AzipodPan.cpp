@@ -21,12 +21,15 @@ namespace {
 
 using namespace panel;
 
-constexpr Vec2 kPanSize{700, 210};
+// Narrow enough to leave the view button its place on the left (the ship's set-up moves it to
+// 320 left of centre for pod ships) and the map its place on the right.
+constexpr Vec2 kPanSize{520, 190};
 constexpr Vec2 kPanPosition{0, 10};
-constexpr float kDialDiameter = 190;
-constexpr float kDialX = 250;
-constexpr float kDialCentreY = 102;
-constexpr float kPowerX = 110;
+constexpr float kDialDiameter = 164;
+constexpr float kDialX = 170;
+constexpr float kDialCentreY = 92;
+constexpr float kPowerX = 50;
+constexpr Vec2 kPowerButtonSize{60, 38};
 constexpr Color kOrderYellow{1, 0.85f, 0.1f, 1};
 constexpr Color kPodColor{0.6f, 0.7f, 0.8f, 1};
 
@@ -63,13 +66,13 @@ void BuildPod(World& world, Azipod& pods, ui::Rect& root, int i) {
     OnClick(zero, pods, [&pods, i] { pods.AzipodZeroSet(i); });
 
     const float x = side * kPowerX;
-    ui::Button& plus = PushButton(world, "Plus" + id, root, {70, 40}, {x, 160}, "+", 24,
+    ui::Button& plus = PushButton(world, "Plus" + id, root, kPowerButtonSize, {x, 140}, "+", 24,
                                   kBottomCentre);
     OnHold(plus, pods, [&pods, i] { pods.AzipodPlus(i); }, [&pods] { pods.Off(); });
-    ui::Button& minus = PushButton(world, "Minus" + id, root, {70, 40}, {x, 50}, "-", 24,
+    ui::Button& minus = PushButton(world, "Minus" + id, root, kPowerButtonSize, {x, 40}, "-", 24,
                                    kBottomCentre);
     OnHold(minus, pods, [&pods, i] { pods.AzipodMinus(i); }, [&pods] { pods.Off(); });
-    pods.azipodText[i] = Label(world, "PitchText" + id, root, {90, 36}, {x, 105}, "0%", 26,
+    pods.azipodText[i] = Label(world, "PitchText" + id, root, {70, 32}, {x, 92}, "0%", 22,
                                bridge::SignColor(0), kBottomCentre);
 }
 
@@ -90,11 +93,11 @@ GameObject& BuildAzipodPan(World& world, ui::Rect& parent, bool pushAzipod) {
 
     for (int i = 0; i < Azipod::kPods; ++i) BuildPod(world, pods, root, i);
 
-    ui::Rect& bar = Widget(world, "LockLine", root, {2 * kPowerX, 6}, {0, 102}, kBottomCentre);
+    ui::Rect& bar = Widget(world, "LockLine", root, {2 * kPowerX, 6}, {0, kDialCentreY}, kBottomCentre);
     Picture(bar, "lock_bar", kLockBar, false);
     bar.gameObject().SetActive(pods.isLock);
     pods.lockLine = bar.gameObject();
-    ui::Button& lock = PushButton(world, "Lock", root, {80, 28}, {0, 170}, "LOCK", 14,
+    ui::Button& lock = PushButton(world, "Lock", root, {80, 28}, {0, kPanSize.y + 8}, "LOCK", 14,
                                   kBottomCentre);
     OnClick(lock, pods, [&pods] { pods.Lock(); });
     return rootObject;

@@ -24,8 +24,8 @@ namespace {
 constexpr Color kSeaColor{0.07f, 0.24f, 0.32f, 1};
 constexpr float kFarPlaneSize = 40000;  // out past the longest far clip
 constexpr float kFarPlaneDepth = -30;   // under all but the deepest troughs of a full storm
-constexpr int kWavePlaneCells = 256;     // 3.6 m quads by the ship, 29 m at the edges of 3 km
-constexpr float kWavePlaneCentreShare = 0.3f;
+constexpr int kWavePlaneCells = 160;     // 7.7 m quads by the ship, 42 m at the edges of 3 km:
+constexpr float kWavePlaneCentreShare = 0.4f;  // smaller triangles cost a software renderer dear
 
 MaterialRef WaterMaterial(const char* name, const char* shader) {
     auto m = std::make_shared<Material>(name, shader);
