@@ -1,6 +1,7 @@
 #include "content/SeaScene.h"
 
 #include "audio/AudioListener.h"
+#include "content/EngineRoom.h"
 #include "content/camera/CameraRig.h"
 #include "content/panels/BridgePanels.h"
 #include "content/sea/OpenSea.h"
@@ -81,7 +82,10 @@ void BuildFreeSailing(World& world) {
         registry = &AddRegistry(world);
         sea = BuildOpenSea(world, *registry);
         BuildConsole(world, *registry);
-        camera = &BuildCameraRig(world, *registry);
+        const GameManager* gm = GameManager::instance();
+        CameraRigOptions rig;
+        rig.engineRoom = BuildEngineRoom(world, gm ? gm->shipInd : 0);
+        camera = &BuildCameraRig(world, *registry, rig);
     }
     const GameManager* gm = GameManager::instance();
     ShipNew& ship = PlacePlayerShip(world, gm ? gm->shipInd : 0);
