@@ -218,6 +218,13 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
 
     // Blades on the screws and rudders, pods, lights, and the smoke on the funnel top.
     models::BuildShipGear(w, root, shape);
+    // A pod's wash hangs from the pod, where it was before the screw was turned to spin about
+    // its shaft: the pod control sets the wash's heading in the pod's frame.
+    if (s.type == Type::AziPod) {
+        for (std::size_t i = 0; i < ship.azipodMounts.size() && i < ship.foamScrew.size(); ++i) {
+            if (ship.foamScrew[i]) ship.foamScrew[i]->transform().SetParent(ship.azipodMounts[i].get());
+        }
+    }
     return root;
 }
 
