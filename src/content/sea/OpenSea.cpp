@@ -1,5 +1,7 @@
 #include "content/sea/OpenSea.h"
 
+#include <cmath>
+
 #include "audio/AudioSource.h"
 #include "content/sounds/Sounds.h"
 #include "core/GameObject.h"
@@ -10,10 +12,13 @@
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
+#include "math/Mesh.h"
+#include "math/MeshBuilder.h"
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
 #include "render/Primitives.h"
 #include "render/RenderSettings.h"
 
@@ -51,6 +56,40 @@ AudioSource& LoopingSound(GameObject& on, const char* clip) {
     return source;
 }
 
+// A dome of faint points well inside the nearest far clip, above the horizon: the night sky.
+std::shared_ptr<Mesh> StarField() {
+    constexpr int kStars = 700;
+    constexpr float kRadius = 1200, kSize = 1.6f;
+    std::uint32_t seed = 20261223u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    MeshBuilder b;
+    for (int i = 0; i < kStars; ++i) {
+        // Uniform over the sky from 6 degrees above the horizon to the zenith.
+        const float y = 0.1f + 0.9f * next();
+        const float around = 6.2831853f * next();
+        const float flat = std::sqrt(1 - y * y);
+        const Vec3 dir{flat * std::cos(around), y, flat * std::sin(around)};
+        const Vec3 centre = dir * kRadius;
+        const Vec3 side = glm::normalize(glm::cross(axis::up, dir) + Vec3(1e-4f, 0, 0));
+        const Vec3 up = glm::cross(dir, side);
+        const float size = kSize * (0.6f + next());
+        const auto base = static_cast<std::int32_t>(b.vertices.size());
+        for (const Vec2 corner : {Vec2{-1, -1}, Vec2{-1, 1}, Vec2{1, 1}, Vec2{1, -1}}) {
+            b.vertices.push_back(centre + (side * corner.x + up * corner.y) * size);
+            b.normals.push_back(-dir);
+            b.uvs.push_back((corner + Vec2(1)) * 0.5f);
+        }
+        b.AddTriangle(base, base + 1, base + 2);
+        b.AddTriangle(base, base + 2, base + 3);
+        b.AddTriangle(base, base + 2, base + 1);  // seen from either side: winding is no worry
+        b.AddTriangle(base, base + 3, base + 2);
+    }
+    return b.CreateMesh();
+}
+
 DayCycleManager& BuildSky(World& w, OpenSea& sea) {
     GameObject& sunObject = w.CreateObject("Sun");
     sunObject.transform().SetEulerAngles({50, 30, 0});
@@ -74,7 +113,22 @@ DayCycleManager& BuildSky(World& w, OpenSea& sea) {
     AudioSource& underWater = LoopingSound(underWaterObject, "under_water");
     underWater.playOnAwake = false;
 
-    DayCycleManager& day = w.CreateObject("DayCycle").AddComponent<DayCycleManager>();
+    GameObject& dayObject = w.CreateObject("DayCycle");
+    // The stars ride with the cycle's object, which keeps itself over the player's ship. The
+    // cycle shows them at night.
+    GameObject& stars = w.CreateObject("Stars", &dayObject.transform());
+    ParticleSystem& twinkle = stars.AddComponent<ParticleSystem>();
+    twinkle.playOnAwake = false;
+    twinkle.emissionRate = 0;
+    GameObject& field = w.CreateObject("StarField", &stars.transform());
+    field.AddComponent<MeshFilter>().mesh = StarField();
+    auto starLight = std::make_shared<Material>("Stars", "Unlit");
+    starLight->SetColor("_Color", Color{0.85f, 0.88f, 0.95f, 1});
+    field.AddComponent<MeshRenderer>().SetSharedMaterial(starLight);
+    stars.SetActive(false);
+
+    DayCycleManager& day = dayObject.AddComponent<DayCycleManager>();
+    day.stars = &twinkle;
     day.sun = sea.sun;
     day.skyBoxes = {clear, overcast};
     day.underWater = &underWater;
