@@ -2,6 +2,7 @@
 
 #include "audio/AudioListener.h"
 #include "content/EngineRoom.h"
+#include "content/LevelPanels.h"
 #include "content/camera/CameraRig.h"
 #include "content/panels/BridgePanels.h"
 #include "content/sea/OpenSea.h"
@@ -81,7 +82,8 @@ void BuildFreeSailing(World& world) {
         World::CreationBatch batch(world);
         registry = &AddRegistry(world);
         sea = BuildOpenSea(world, *registry);
-        BuildConsole(world, *registry);
+        // No gate or target is laid out yet: no level title, no watch on the target circle.
+        BuildConsole(world, *registry).isLevel = false;
         const GameManager* gm = GameManager::instance();
         CameraRigOptions rig;
         rig.engineRoom = BuildEngineRoom(world, gm ? gm->shipInd : 0);
@@ -117,6 +119,7 @@ GameDisp& BuildConsole(World& world, ObjContainer& registry) {
     wind.anchoredPosition = {-70, -70};
     wind.sizeDelta = {90, 90};
     display.windBase = &wind;
+    BuildLevelPanels(world, display, root);
     return display;
 }
 

@@ -1,23 +1,38 @@
 #pragma once
-// The in-level director: titles, completion, failure, pause and the instruments. For now it
-// holds what the ship and the bridge controls exchange through it; the level flow fills in
-// the rest.
+// The in-level director: it opens each level with its title, watches the arrival of the first
+// two levels, warns when the ship comes in too fast, runs the completion and the failure
+// sequences, and handles pause, the time multiplier, replay, next level and exit. It is also
+// the hub through which the ship, the controls, the tugs and the goals exchange level state.
+//
+// The definitions are split by concern: GameDisp.cpp (start, titles, the first-levels monitor,
+// the warning), GameDispResults.cpp (completion and saving), GameDispFailure.cpp (the lost
+// ship) and GameDispPause.cpp (pause, time multiplier, leaving the level).
+//
+// The camera rig, the day cycle and the ship's lights are built above this library, so the
+// failure sequence reaches them through the hooks below, which the scene wires. An unwired
+// hook is skipped, like every absent panel.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Component.h"
 #include "core/Notification.h"
 #include "core/Object.h"
+#include "math/Types.h"
 #include "render/Material.h"
 
 namespace dm {
 
 class AudioSource;
+class GameManager;
 class GameObject;
+class Indicator;
 class ShipNew;
+struct Save;
 namespace ui {
 class Rect;
 class Slider;
@@ -27,6 +42,14 @@ class Text;
 class GameDisp : public Component {
 public:
     static GameDisp* instance();  // through Singleton; nullptr (and a log line) when absent
+
+    // Texts of the level flow.
+    static constexpr std::string_view kFaultTitle = "FAULT!";
+    static constexpr std::string_view kCompleteTitle = "COMPLETE!";
+    static constexpr std::string_view kSlowDownTitle = "SLOW DOWN <1 KT!";
+    static constexpr int kResultFontSize = 60;
+    static constexpr int kLastLevel = 59;
+    static constexpr float kMetresPerMile = 1850;
 
     bool offGame = false;  // the level is decided
     bool isEnd = false;    // the failure sequence has started
@@ -80,6 +103,84 @@ public:
     void Complete();
     // Shows "SLOW DOWN <1 KT!" for a moment, on the real clock.
     void SlowDown();
+
+    // ----- panels and buttons of the level flow; each is skipped while absent
+    Ref<GameObject> endPan, completePan, pausePan, loadPan;
+    Ref<GameObject> nextButton, exitButton, spotButton, hornButton, sideButton;
+    Ref<GameObject> gateBase;  // the mooring gate of the level
+    Ref<GameObject> screwPan;  // the propulsion panel; blinks as the ship is lost
+    Ref<GameObject> tugBlue, tugYellow;
+    Ref<ui::Rect> tugMapBlue, tugMapYellow;  // the tugs' symbols on the map
+    Ref<AudioSource> beep, rynda, spark, rudderSound, thrusterSound;
+    Ref<Indicator> indicator;  // found at start when not given
+
+    float f1 = 1;              // pitch of the warning beep
+    float distSum = 0;         // metres sailed; nautical miles once the level is complete
+    Vec3 shipPosOld{0, 0, 0};  // the ship's position at the previous frame
+    std::int32_t eff = 0;      // percent, of the completed level
+    std::int32_t shipInd = 0;  // copied from the game state at start
+    std::string faultText;     // the failure title, "FAULT!" from the start
+    bool spotOn = false;       // the search lights are on
+    // The scene plays a level: the level's title and the first-levels monitor start. A bare
+    // console (a sea trial, a ship on the test bench) leaves it off and shows no titles.
+    bool isLevel = false;
+
+    // ----- hooks into the parts built above this library, wired by the scene
+    // The camera at failure: stop the under-water view, leave the engine-room view and take
+    // the engine room out of the view cycle.
+    std::function<void()> cameraAtFailure;
+    // The day cycle's under-water look, started as the ship goes down.
+    std::function<void()> underWaterStart;
+    // Toggles the visibility of both search lights.
+    std::function<void()> searchLightsToggle;
+    // The player's ship's own lights on or off.
+    std::function<void(bool)> shipIllumination;
+    // The tug controls shut down at failure.
+    std::function<void()> tugControlOff;
+    // The interstitial advert, when adverts are used.
+    std::function<void()> showInterstitial;
+    // Raised as the tugs are taken out of a level, so they stop following day and night.
+    Notification<> tugsRemoved;
+
+    // ----- bound to on-screen buttons
+    void GamePause();
+    void NoPause();
+    void Replay();
+    void NextLevel();
+    void ExitGame();
+
+    // The ship's own thrusters replace the tugs.
+    void TugsSetFalse();
+    void TugsAnddGateDelete();
+
+    // Keeps `eff` at this ship and level in `save` when it beats what is there, and writes the
+    // whole record under `key` at once. True when something was written.
+    bool SaveResults(std::string_view key, Save& save);
+
+    // The arithmetic of a result, in nautical miles to two decimals.
+    struct Result {
+        float start = 0, passed = 0;
+        std::int32_t eff = 0;
+    };
+    static Result Efficiency(float startMiles, float passedMiles);
+    // "START DISTANCE = 0.37NM\nDISTANCE PASSED = 0.52NM\nEFFICIENCY: 0.37/0.52 = 71%"
+    static std::string ResultText(const Result& r);
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine FirstLevelDisp();
+    Routine StartDisplay();
+    Routine DepartureDisplay();
+    Routine DistSumReset();
+    Routine SlowDownWarning();
+    Routine CompleteRoutine();
+    Routine EndGame();
+    Routine EndBlink();
+    void SetTitle(std::string_view text);
+    void AfterCompletion();
+    void HideForFailure();
 };
 
 }  // namespace dm

@@ -1,0 +1,25 @@
+#pragma once
+// The level flow's panels and the director's hooks into the parts built above it.
+
+namespace dm {
+class GameDisp;
+class World;
+namespace ui {
+class Rect;
+}
+}  // namespace dm
+
+namespace dm::content {
+
+// On `canvas`: the title line (unless the display has one), the time-multiplier and pause
+// buttons, the pause, completion, failure and loading panels with their buttons, and the
+// warning beep, the bell and the failure spark; all wired to `display`. Also wires the
+// display's failure hooks to the camera rig, the day cycle and the player's ship, which it
+// looks up when the moment comes, so the order of building does not matter. Marks the
+// display as playing a level, so its title and the first-levels monitor start.
+void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas);
+
+// The failure hooks alone: camera steps, the under-water look, search lights, ship lights.
+void WireLevelHooks(World& world, GameDisp& display);
+
+}  // namespace dm::content
