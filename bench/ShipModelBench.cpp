@@ -10,7 +10,7 @@
 
 namespace {
 
-dm::models::HullShape ShapeOf(const dm::content::ShipSpec& s, std::uint32_t seed) {
+dm::models::HullShape ShapeOf(const dm::content::ShipParticulars& s, std::uint32_t seed) {
     dm::models::HullShape h;
     h.kind = dm::models::HullKindFromName(s.kind);
     h.length = s.length;
@@ -28,11 +28,11 @@ void BM_AllShipsBothDetails(benchmark::State& state) {
     for (auto _ : state) {
         dm::World world;
         std::uint32_t seed = 1;
-        for (const auto& spec : dm::content::ShipCatalog()) {
+        for (const auto& particulars : dm::content::ShipCatalog()) {
             dm::GameObject& low = world.CreateObject("Model");
             dm::GameObject& high = world.CreateObject("ModelHigh");
             benchmark::DoNotOptimize(
-                dm::models::BuildShipModels(world, low, high, ShapeOf(spec, seed++)));
+                dm::models::BuildShipModels(world, low, high, ShapeOf(particulars, seed++)));
         }
     }
 }

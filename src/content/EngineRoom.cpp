@@ -16,13 +16,13 @@ constexpr Vec3 kEngineRoomAt{0, -400, 0};
 GameObject* BuildEngineRoom(World& world, int shipIndex) {
     const auto& ships = ShipCatalog();
     if (shipIndex < 0 || shipIndex >= static_cast<int>(ships.size())) return nullptr;
-    const ShipSpec& spec = ships[static_cast<std::size_t>(shipIndex)];
-    if (spec.type != ShipNew::ShipType::Titanic) return nullptr;
+    const ShipParticulars& particulars = ships[static_cast<std::size_t>(shipIndex)];
+    if (particulars.type != ShipNew::ShipType::Titanic) return nullptr;
 
     GameObject& room = world.CreateObject("EngineRoom");
     room.transform().localPosition = kEngineRoomAt;
-    const bool turbine = spec.shafts >= 3;
-    const int engines = spec.shafts >= 2 ? 2 : 1;
+    const bool turbine = particulars.shafts >= 3;
+    const int engines = particulars.shafts >= 2 ? 2 : 1;
     const auto parts = models::BuildEngineRoomModel(world, room, engines, turbine);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const models::EngineParts& e = parts[i];

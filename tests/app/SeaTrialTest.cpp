@@ -12,13 +12,13 @@ namespace {
 class EveryShip : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryShip, MeetsTheManoeuvringCriteriaAtItsServiceSpeed) {
-    const content::ShipSpec& spec = content::ShipCatalog()[static_cast<std::size_t>(GetParam())];
+    const content::ShipParticulars& particulars = content::ShipCatalog()[static_cast<std::size_t>(GetParam())];
     const TrialResult r = RunSeaTrial(GetParam());
-    ASSERT_TRUE(r.turned && r.stopped) << spec.name;
-    EXPECT_LE(r.advance, 4.5f) << spec.name;
-    EXPECT_LE(r.tactical, 5.f) << spec.name;
-    EXPECT_LE(r.stopping, 15.f) << spec.name;
-    EXPECT_NEAR(r.knots, spec.knots, 0.1f * spec.knots) << spec.name;
+    ASSERT_TRUE(r.turned && r.stopped) << particulars.name;
+    EXPECT_LE(r.advance, 4.5f) << particulars.name;
+    EXPECT_LE(r.tactical, 5.f) << particulars.name;
+    EXPECT_LE(r.stopping, 15.f) << particulars.name;
+    EXPECT_NEAR(r.knots, particulars.knots, 0.1f * particulars.knots) << particulars.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EveryShip,

@@ -31,10 +31,10 @@ constexpr float kPodFullThrust = 100 * 0.0065f;
 constexpr float kPodAsternThrust = 100 * 0.003f;
 }  // namespace
 
-const std::vector<ShipSpec>& ShipCatalog() {
+const std::vector<ShipParticulars>& ShipCatalog() {
     // name, kind, type, pan, shafts, thruster, bow only, pushing pods, L, B, T, kn, turn, stop,
     // bridge
-    static const std::vector<ShipSpec> catalog = {
+    static const std::vector<ShipParticulars> catalog = {
         {"Wren", "single-screw steam coaster", Type::Titanic, Pan::Single, 1, false, false, false, 62, 10, 4, 10, 3.0f, 5, 0.05f},
         {"Heron", "twin-screw steam ferry", Type::Titanic, Pan::Single, 2, false, false, false, 110, 16, 5, 15, 3.5f, 7, 0.2f},
         {"Sovereign", "three-shaft express liner", Type::Titanic, Pan::Single, 3, false, false, false, 269, 28, 10.5f, 21, 3.9f, 13, 0.25f},
@@ -55,7 +55,7 @@ const std::vector<ShipSpec>& ShipCatalog() {
     return catalog;
 }
 
-ShipTuning Tune(const ShipSpec& s, float fullAheadRpm, float fullAsternRpm, float asternShare) {
+ShipTuning Tune(const ShipParticulars& s, float fullAheadRpm, float fullAsternRpm, float asternShare) {
     ShipTuning t{};
     const float L = s.length, B = s.beam, T = s.draught;
     const float V = SpeedFromKnots(s.knots);

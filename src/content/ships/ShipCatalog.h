@@ -13,7 +13,7 @@
 
 namespace dm::content {
 
-struct ShipSpec {
+struct ShipParticulars {
     std::string_view name;
     std::string_view kind;
     ShipNew::ShipType type;
@@ -31,9 +31,9 @@ struct ShipSpec {
     float bridgeAt;  // the bridge's place along the hull, in lengths from midships (+ ahead)
 };
 
-const std::vector<ShipSpec>& ShipCatalog();
+const std::vector<ShipParticulars>& ShipCatalog();
 
-// Everything a template sets on the ship, derived from its spec.
+// Everything a template sets on the ship, derived from its particulars.
 struct ShipTuning {
     float mass;  // kilotonnes
     float k_force, k_Brake, k_rudder, k_rudderBrake, k_Cross, k_Vertical, k_AngularDrag;
@@ -43,7 +43,7 @@ struct ShipTuning {
 };
 // `fullAheadRpm` and `fullAsternRpm` are the ends of the ship's telegraph table;
 // `asternShare` is the share of its shafts that turn astern at full astern.
-ShipTuning Tune(const ShipSpec& spec, float fullAheadRpm, float fullAsternRpm,
+ShipTuning Tune(const ShipParticulars& particulars, float fullAheadRpm, float fullAsternRpm,
                 float asternShare = 1);
 
 inline constexpr float kFloatSpreadAcross = 0.5f;  // buoyancy points at the sides, in beams

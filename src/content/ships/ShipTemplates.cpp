@@ -35,7 +35,7 @@ struct Engines {
     OrderRange orders;
     float asternShare;
 };
-Engines EnginesOf(const ShipSpec& s, int index) {
+Engines EnginesOf(const ShipParticulars& s, int index) {
     if (s.type == Type::Titanic) return {LinerTelegraphRange(), s.shafts == 3 ? 2.f / 3 : 1.f};
     const bool innerOnly =
         s.pan == ShipNew::DoubleTelegraphPan::Old && index != DoubleTelegr::kLinerRuleExemptShip;
@@ -54,7 +54,7 @@ std::vector<float> ShaftShifts(int shafts) {
 
 // The figures the model builder draws the ship from: the same hull the colliders and the
 // buoyancy points are sized to.
-models::HullShape ShapeOf(const ShipSpec& s, float freeboard, int index) {
+models::HullShape ShapeOf(const ShipParticulars& s, float freeboard, int index) {
     models::HullShape h;
     h.kind = models::HullKindFromName(s.kind);
     h.length = s.length;
@@ -87,7 +87,7 @@ Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent,
     return &p;
 }
 
-GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
+GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     const Engines engines = EnginesOf(s, index);
     const ShipTuning t = Tune(s, engines.orders.fullAhead, engines.orders.fullAstern, engines.asternShare);
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
@@ -233,8 +233,8 @@ GameObject& BuildShip(World& w, const ShipSpec& s, int index) {
 std::vector<Template> ShipTemplates() {
     std::vector<Template> templates;
     for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
-        const ShipSpec& spec = ShipCatalog()[i];
-        templates.emplace_back(std::string(spec.name), [i](World& w) -> GameObject& {
+        const ShipParticulars& particulars = ShipCatalog()[i];
+        templates.emplace_back(std::string(particulars.name), [i](World& w) -> GameObject& {
             GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i));
             ship.GetComponent<ShipNew>()->templateInd = static_cast<std::int32_t>(i);
             return ship;

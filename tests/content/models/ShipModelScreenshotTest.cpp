@@ -99,7 +99,7 @@ TEST(ShipModelScreenshot, EveryShipFillsTheMiddleOfThePicture) {
     const auto templates = content::ShipTemplates();
     for (std::size_t i = 0; i < templates.size(); ++i) {
         SCOPED_TRACE(templates[i].name());
-        const content::ShipSpec& spec = content::ShipCatalog()[i];
+        const content::ShipParticulars& particulars = content::ShipCatalog()[i];
         for (bool high : {false, true}) {
             GameObject& ship = templates[i].Build(s.h.world);
             // Only the look is wanted: the ship stays where it is put.
@@ -110,7 +110,7 @@ TEST(ShipModelScreenshot, EveryShipFillsTheMiddleOfThePicture) {
             std::vector<std::uint8_t> empty, px;
             int w = 0, hgt = 0;
             ship.SetActive(false);
-            s.Frame(spec.length, spec.beam, false);
+            s.Frame(particulars.length, particulars.beam, false);
             s.h.Frames(1);
             ASSERT_TRUE(s.gl.renderer->ReadLastFrame(empty, w, hgt));
             ship.SetActive(true);
@@ -129,8 +129,8 @@ TEST(ShipModelScreenshot, EveryShipFillsTheMiddleOfThePicture) {
             }
             if (keep && high) {
                 // From the stern quarter, lifted clear of the water: the screws and rudders.
-                ship.transform().SetPosition({0, spec.draught * 1.1f, 0});
-                s.Frame(spec.length, spec.beam, true);
+                ship.transform().SetPosition({0, particulars.draught * 1.1f, 0});
+                s.Frame(particulars.length, particulars.beam, true);
                 s.h.Frames(1);
                 std::string error;
                 const std::string path =
@@ -150,7 +150,7 @@ TEST(ShipModelScreenshot, EveryShipFillsTheMiddleOfThePicture) {
                 const Color ambient = s.settings.ambientLight;
                 s.settings.ambientLight = {0.05f, 0.05f, 0.08f, 1};
                 s.settings.sun->intensity = 0.05f;
-                s.Frame(spec.length, spec.beam, false);
+                s.Frame(particulars.length, particulars.beam, false);
                 s.h.Frames(1);
                 std::string error;
                 EXPECT_TRUE(s.gl.renderer->SaveScreenshot(

@@ -99,9 +99,9 @@ TEST_P(EveryShip, BothModelsAreBuiltAndTheHighOneIsFiner) {
 }
 
 TEST_P(EveryShip, HullFitsTheDimensionsTheShipFloatsBy) {
-    const content::ShipSpec& spec = ShipCatalog()[GetParam()];
+    const content::ShipParticulars& particulars = ShipCatalog()[GetParam()];
     Built b(GetParam());
-    const float L = spec.length, B = spec.beam, T = spec.draught;
+    const float L = particulars.length, B = particulars.beam, T = particulars.draught;
     for (const char* model : {"Model", "ModelHigh"}) {
         SCOPED_TRACE(model);
         bool any = false;
@@ -143,7 +143,7 @@ TEST_P(EveryShip, NightSwapFindsItsGlassInBothModels) {
 }
 
 TEST_P(EveryShip, MovingPartsAreDressedWhereTheTemplatePutThem) {
-    const content::ShipSpec& spec = ShipCatalog()[GetParam()];
+    const content::ShipParticulars& particulars = ShipCatalog()[GetParam()];
     Built b(GetParam());
     ShipNew& s = *b.s;
     ASSERT_FALSE(s.propellers.empty());
@@ -154,13 +154,13 @@ TEST_P(EveryShip, MovingPartsAreDressedWhereTheTemplatePutThem) {
         const Vec3 axis = p->localRotation * Vec3{1, 0, 0};
         EXPECT_NEAR(std::abs(axis.z), 1, 1e-4f);
         // Still at the depth the template set, the one the wash and the thrust read.
-        EXPECT_NEAR(p->localPosition.y + p->parent()->localPosition.y, -0.7f * spec.draught, 1e-3f);
+        EXPECT_NEAR(p->localPosition.y + p->parent()->localPosition.y, -0.7f * particulars.draught, 1e-3f);
     }
     for (auto& r : s.rudders)
         EXPECT_NE(r->Find("Blade"), nullptr);
     for (auto& m : s.azipodMounts)
         EXPECT_NE(m->Find("PodBody"), nullptr);
-    EXPECT_EQ(s.rudders.empty(), spec.type == ShipNew::ShipType::AziPod);
+    EXPECT_EQ(s.rudders.empty(), particulars.type == ShipNew::ShipType::AziPod);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EveryShip, ::testing::Range<std::size_t>(0, 16),
@@ -221,7 +221,7 @@ TEST(ShipModel, KindsAreReadFromTheCatalogsDescriptions) {
     for (const Case& c : cases)
         EXPECT_EQ(models::HullKindFromName(c.description), c.kind) << c.description;
     // Every catalog kind is one the builder knows by name.
-    for (const content::ShipSpec& s : ShipCatalog()) {
+    for (const content::ShipParticulars& s : ShipCatalog()) {
         if (s.kind != "coastal freighter") {
             EXPECT_NE(models::HullKindFromName(s.kind), models::HullKind::Freighter) << s.kind;
         }

@@ -29,20 +29,20 @@ uniform vec3 dm_FogColor;
 float SpecularPower(float gloss) { return exp2(10.0 * clamp(gloss, 0.0, 1.0) + 1.0); }
 
 // Diffuse and Blinn-Phong specular of one light arriving along L (toward the light).
-void AddLight(vec3 N, vec3 V, vec3 L, vec3 radiance, float power, inout vec3 diffuse, inout vec3 spec) {
+void AddLight(vec3 N, vec3 V, vec3 L, vec3 radiance, float power, inout vec3 diffuse, inout vec3 specular) {
     float ndl = max(dot(N, L), 0.0);
     diffuse += radiance * ndl;
     vec3 H = normalize(L + V);
     float norm = min((power + 8.0) / 25.1327, 12.0);
-    spec += radiance * (pow(max(dot(N, H), 0.0), power) * norm * ndl);
+    specular += radiance * (pow(max(dot(N, H), 0.0), power) * norm * ndl);
 }
 
 vec3 Shade(vec3 albedo, vec3 N, vec3 P, float metallic, float gloss) {
     vec3 V = normalize(dm_CameraPos - P);
     float power = SpecularPower(gloss);
     vec3 diffuse = dm_Ambient;
-    vec3 spec = vec3(0.0);
-    AddLight(N, V, -dm_SunDir, dm_SunColor, power, diffuse, spec);
+    vec3 specular = vec3(0.0);
+    AddLight(N, V, -dm_SunDir, dm_SunColor, power, diffuse, specular);
     for (int i = 0; i < 2; ++i) {
         float range = dm_LightPos[i].w;
         if (range <= 0.0) continue;
@@ -57,10 +57,10 @@ vec3 Shade(vec3 albedo, vec3 N, vec3 P, float metallic, float gloss) {
             float cosInner = mix(cosOuter, 1.0, 0.25);
             fall *= smoothstep(cosOuter, cosInner, c);
         }
-        AddLight(N, V, L, dm_LightColor[i] * fall, power, diffuse, spec);
+        AddLight(N, V, L, dm_LightColor[i] * fall, power, diffuse, specular);
     }
     vec3 specColor = mix(vec3(0.04), albedo, metallic);
-    return albedo * diffuse * (1.0 - 0.5 * metallic) + specColor * spec * clamp(gloss, 0.05, 1.0);
+    return albedo * diffuse * (1.0 - 0.5 * metallic) + specColor * specular * clamp(gloss, 0.05, 1.0);
 }
 
 vec3 ApplyFog(vec3 color, float viewDepth) {
