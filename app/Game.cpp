@@ -47,7 +47,7 @@ std::string ApplyGameState(const Options& o, GameManager& gm) {
 
 // The scene after the menu's first frame: asked for directly, a level started as its button
 // would start it, or the sandbox editor. Until the menu has its panels, a run that names
-// none of these goes to sea on the chosen ship.
+// none of these plays the chosen level (the first, unless asked) on the chosen ship.
 void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
     if (o.scene) {
         if (*o.scene != content::kMenuScene) world.LoadScene(*o.scene);
@@ -56,7 +56,7 @@ void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
     } else if (o.sandbox) {
         world.LoadScene(content::kSandboxScene);
     } else {
-        world.LoadScene(content::kSeaScene);
+        gm.LoadGameScene();
     }
 }
 

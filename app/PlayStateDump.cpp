@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "core/World.h"
+#include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
+#include "ui/Text.h"
 
 namespace dm::app {
 
@@ -42,10 +45,17 @@ void Visit(V& v, R& r) {
     v("robotNum", r.robotNum);
 }
 
-// The player's ship: where it is, its heading in degrees and its speed in knots.
+// The player's ship: where it lies and how, how fast it goes, its engines, helm and damage.
 struct ShipLine {
     bool present = false;
-    float x = 0, y = 0, z = 0, heading = 0, knots = 0;
+    float x = 0, y = 0, z = 0;
+    float heading = 0, pitch = 0, roll = 0;  // degrees, each in [0, 360)
+    float knots = 0;                         // over the ground, any direction
+    float forwardSpeed = 0;                  // m/s through the water, ahead positive
+    std::vector<float> shaftSpeeds;          // rpm of each shaft, or pod power in percent
+    float helmAngle = 0;                     // degrees, + port
+    float sumMass = 0;                       // the flooding of all points
+    std::int32_t collisionCount = 0;         // flooding points open
 };
 
 template <class V, class R>
@@ -56,7 +66,41 @@ void Visit(V& v, R& r) {
     v("y", r.y);
     v("z", r.z);
     v("heading", r.heading);
+    v("pitch", r.pitch);
+    v("roll", r.roll);
     v("knots", r.knots);
+    v("forwardSpeed", r.forwardSpeed);
+    v("shaftSpeeds", r.shaftSpeeds);
+    v("helmAngle", r.helmAngle);
+    v("sumMass", r.sumMass);
+    v("collisionCount", r.collisionCount);
+}
+
+// The level in play: decided or not, the failure sequence, the result, the path sailed, the
+// centre message, and the indicator's distances.
+struct LevelLine {
+    bool present = false;
+    bool offGame = false, isEnd = false;
+    std::int32_t eff = 0;
+    float distSum = 0;  // metres while sailing; nautical miles once complete
+    std::string title;
+    float distance = 0;       // cables to the goal
+    float startDistance = 0;  // nautical miles
+    float k_wave = 1;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, LevelLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("offGame", r.offGame);
+    v("isEnd", r.isEnd);
+    v("eff", r.eff);
+    v("distSum", r.distSum);
+    v("title", r.title);
+    v("distance", r.distance);
+    v("startDistance", r.startDistance);
+    v("k_wave", r.k_wave);
 }
 
 // The day cycle: the hour as a fraction of the day, the sun's strength, day or night.
@@ -82,6 +126,7 @@ struct DumpLine {
     std::string sceneName;
     StateLine state;
     ShipLine ship;
+    LevelLine level;
     SkyLine sky;
 };
 
@@ -94,6 +139,7 @@ void Visit(V& v, R& r) {
     v("sceneName", r.sceneName);
     v("state", r.state);
     v("ship", r.ship);
+    v("level", r.level);
     v("sky", r.sky);
 }
 
@@ -109,9 +155,35 @@ ShipLine PlayerShip(const World& world) {
     line.x = p.x;
     line.y = p.y;
     line.z = p.z;
-    line.heading = ship->transform().eulerAngles().y;
+    const Vec3 euler = ship->transform().eulerAngles();
+    line.heading = euler.y;
+    line.pitch = euler.x;
+    line.roll = euler.z;
     if (const Rigidbody* body = ship->shipRigid.get()) {
         line.knots = glm::length(body->velocity()) * kKnotsPerMetrePerSecond;
+    }
+    line.forwardSpeed = display->v;
+    line.shaftSpeeds = ship->rpm;
+    if (const Rudder* helm = world.FindObjectOfType<Rudder>()) line.helmAngle = helm->rudderAngle;
+    line.sumMass = ship->sumMass;
+    line.collisionCount = ship->collisionCount;
+    return line;
+}
+
+LevelLine Level(const World& world) {
+    LevelLine line;
+    const GameDisp* display = world.FindObjectOfType<GameDisp>();
+    if (!display || !display->isLevel) return line;
+    line.present = true;
+    line.offGame = display->offGame;
+    line.isEnd = display->isEnd;
+    line.eff = display->eff;
+    line.distSum = display->distSum;
+    if (const ui::Text* title = display->titleText.get()) line.title = title->text;
+    if (const Indicator* indicator = world.FindObjectOfType<Indicator>()) {
+        line.distance = indicator->distance;
+        line.startDistance = indicator->startDistance;
+        line.k_wave = indicator->k_wave;
     }
     return line;
 }
@@ -175,6 +247,7 @@ void PlayStateDump::Write(const World& world) {
         s.robotNum = gm->robotNum;
     }
     line.ship = PlayerShip(world);
+    line.level = Level(world);
     line.sky = Sky(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/SeaLevel.h"
 #include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
@@ -18,19 +19,17 @@ void BuildMenu(World& w) {
     AddRegistry(w);
 }
 
-// Terrain scenes hold their registry; their content arrives with the level builder.
-void BuildPlayScene(World& w) { AddRegistry(w); }
-
 void BuildSandbox(World& w) { w.CreateObject("SandboxChart"); }
 
 }  // namespace
 
 void RegisterScenes(World& world) {
     world.RegisterScene(kMenuScene, "Menu", BuildMenu);
-    world.RegisterScene(kSeaScene, "Sea", BuildFreeSailing);
+    world.RegisterScene(kSeaScene, "Sea", BuildSeaLevel);
     world.RegisterScene(kSandboxScene, "Sandbox", BuildSandbox);
-    world.RegisterScene(kTerrainSceneA, "TerrainA", BuildPlayScene);
-    world.RegisterScene(kTerrainSceneB, "TerrainB", BuildPlayScene);
+    // Until their landscapes are built, the terrain levels are sailed on the open sea.
+    world.RegisterScene(kTerrainSceneA, "TerrainA", BuildSeaLevel);
+    world.RegisterScene(kTerrainSceneB, "TerrainB", BuildSeaLevel);
 }
 
 }  // namespace dm::content

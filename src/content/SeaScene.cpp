@@ -2,6 +2,7 @@
 
 #include "audio/AudioListener.h"
 #include "content/EngineRoom.h"
+#include "content/HudPanels.h"
 #include "content/LevelPanels.h"
 #include "content/camera/CameraRig.h"
 #include "content/panels/BridgePanels.h"
@@ -39,22 +40,6 @@ WorldServices::~WorldServices() {
         world_.ProvideService<RenderSettings>(nullptr);
     }
 }
-
-namespace {
-
-ui::Slider& ThrusterSlider(World& world, ui::Rect& parent, const char* name, Vec2 at) {
-    ui::Rect& rect = ui::CreateWidget(world, name, &parent);
-    rect.SetAnchors({0.5f, 0});
-    rect.anchoredPosition = at;
-    rect.sizeDelta = {160, 24};
-    ui::Slider& slider = rect.gameObject().AddComponent<ui::Slider>();
-    slider.SetRange(-1, 1);
-    slider.SetValueWithoutNotify(0);
-    rect.gameObject().SetActive(false);  // shown for ships that moor with thrusters
-    return slider;
-}
-
-}  // namespace
 
 ObjContainer& AddRegistry(World& world) {
     ObjContainer& registry = world.CreateObject("ObjContainer").AddComponent<ObjContainer>();
@@ -111,14 +96,7 @@ GameDisp& BuildConsole(World& world, ObjContainer& registry) {
     registry.azipodPan = &BuildAzipodPan(world, root, false);
     registry.pushAzipodPan = &BuildAzipodPan(world, root, true);
 
-    display.thrusterSlider[0] = &ThrusterSlider(world, root, "BowThruster", {-490, 250});
-    display.thrusterSlider[1] = &ThrusterSlider(world, root, "SternThruster", {-490, 180});
-
-    ui::Rect& wind = ui::CreateWidget(world, "WindDial", &root);
-    wind.SetAnchors({1, 1});
-    wind.anchoredPosition = {-70, -70};
-    wind.sizeDelta = {90, 90};
-    display.windBase = &wind;
+    BuildHudPanels(world, display, root);
     BuildLevelPanels(world, display, root);
     return display;
 }

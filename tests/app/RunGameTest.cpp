@@ -64,6 +64,26 @@ TEST_F(RunGameTest, DumpWritesALinePerSecondOfGameTime) {
     EXPECT_NE(lines[2].find("\"levelDiff\":8"), std::string::npos) << lines[2];
 }
 
+TEST_F(RunGameTest, TheRobotChainsLevelsAndTheirResultsReachTheStore) {
+    Options o = Headless();
+    o.robot = true;
+    o.seconds = 40;
+    o.dumpPath = (dir / "robot.jsonl").string();
+    fs::create_directories(dir);
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(o, err), kExitOk) << err.str();
+    const auto lines = Lines(*o.dumpPath);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("\"level\":{\"present\":true"), std::string::npos) << lines.front();
+    EXPECT_EQ(lines.back().find("\"robotNum\":0,"), std::string::npos) << lines.back();
+    EXPECT_EQ(lines.back().find("\"levelDiff\":0,"), std::string::npos) << lines.back();
+
+    const auto store = SettingsStore::Open(*o.storePath);
+    ASSERT_TRUE(store->HasKey(keys::kSave));
+    const std::string record = store->GetString(keys::kSave, "");
+    EXPECT_NE(record.find_first_of("123456789"), std::string::npos) << record.substr(0, 80);
+}
+
 TEST_F(RunGameTest, StartUpFailuresAreClearAndNonZero) {
     fs::create_directories(dir / "a-directory");
     Options o = Headless();

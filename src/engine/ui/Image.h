@@ -1,11 +1,16 @@
 #pragma once
 // A picture: a sprite (named; the renderer makes its sprites procedurally) tinted by colour,
-// drawn whole or filled only so far - the radial gauges of the helm are filled images.
+// drawn whole or filled only so far - the radial gauges of the helm are filled images. An
+// image may show a camera's picture instead (the harbour map).
 
 #include <memory>
 #include <string>
 
 #include "ui/Graphic.h"
+
+namespace dm {
+class RenderTexture;
+}
 
 namespace dm::ui {
 
@@ -22,6 +27,9 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     FillOrigin fillOrigin = FillOrigin::Bottom;
     bool fillClockwise = true;  // radial fills only
+    // A camera's target shown across the whole rect, tinted by colour, in place of the
+    // sprite; nothing shows until the renderer has drawn the picture once.
+    std::shared_ptr<RenderTexture> texture;
 
     Image() = default;
     Image(const Image&) = default;

@@ -6,6 +6,7 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/GameObject.h"
+#include "core/Random.h"
 #include "core/Singleton.h"
 #include "core/Time.h"
 #include "core/World.h"
@@ -82,6 +83,9 @@ void GameDisp::Start() {
         gm->isBannerShow = true;
     }
     if (AudioSource* b = beep.get()) b->pitch = f1;
+    // The level's wind blows from anywhere; gusts swing it about this.
+    realWindDirStart = static_cast<float>(Random::Range(0, 360));
+    StartInstruments();
 
     const bool sandbox = gm && gm->isSandBox;
     const bool departure = gm && gm->departure;
@@ -97,12 +101,7 @@ void GameDisp::Start() {
 }
 
 void GameDisp::Update() {
-    // The path sailed, for the efficiency of the level.
-    if (ShipNew* s = ship.get()) {
-        const Vec3 p = s->transform().position();
-        distSum += glm::length(p - shipPosOld);
-        shipPosOld = p;
-    }
+    Instruments();
 }
 
 Routine GameDisp::DistSumReset() {

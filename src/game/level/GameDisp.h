@@ -6,7 +6,8 @@
 //
 // The definitions are split by concern: GameDisp.cpp (start, titles, the first-levels monitor,
 // the warning), GameDispResults.cpp (completion and saving), GameDispFailure.cpp (the lost
-// ship) and GameDispPause.cpp (pause, time multiplier, leaving the level).
+// ship), GameDispPause.cpp (pause, time multiplier, leaving the level) and
+// GameDispInstruments.cpp (the readouts, the wind, the map, the thrusters, lights and horn).
 //
 // The camera rig, the day cycle and the ship's lights are built above this library, so the
 // failure sequence reaches them through the hooks below, which the scene wires. An unwired
@@ -28,10 +29,14 @@
 namespace dm {
 
 class AudioSource;
+class Camera;
 class GameManager;
 class GameObject;
 class Indicator;
+class ParticleSystem;
+class Rigidbody;
 class ShipNew;
+class Transform;
 struct Save;
 namespace ui {
 class Rect;
@@ -125,6 +130,47 @@ public:
     // console (a sea trial, a ship on the test bench) leaves it off and shows no titles.
     bool isLevel = false;
 
+    // ----- the instruments, updated every frame (GameDispInstruments.cpp)
+    static constexpr float kMapSize = 256;              // map window, units a side
+    static constexpr Vec2 kMapShip{128, 75};            // where the ship sits on it
+    static constexpr float kMapUnitsPerMetre = 0.128f;  // at kMap 1: 1000 m centre to side
+    static constexpr float kMapCameraHeight = 1000;
+    static constexpr float kDeadBand = 0.05f;  // thruster settings nearer 0 snap to it
+
+    // The player's ship's body; taken from the ship as it becomes known when not given.
+    Ref<Rigidbody> shipBaseRigid;
+    // Speed in knots, turn rate in degrees a minute, heading in degrees.
+    Ref<ui::Text> tugSpeed, degSec, tugAngle;
+    // The wind's mean direction for the level, degrees, and where gusts have turned it now.
+    float realWindDirStart = 0, realWindDirCurrent = 0;
+    Ref<ui::Rect> windStick;  // the arrow of a strong wind on the dial
+    // The heading-up map: its camera looks down on the ship; kMap is the scale (1: 1000 m
+    // from the ship to the side edge), one of the zoom steps.
+    Ref<Camera> mapCamera;
+    float kMap = 1;
+    std::array<float, 3> mapZoomValue{2, 1, 0.5f};  // from close in to far out
+    std::int32_t mapZoomInd = 1;
+    Ref<GameObject> mapMinus, mapPlus;  // the zoom buttons
+    Ref<ui::Rect> targetMapImage;       // the goal's symbol on the map
+    Vec3 targetTugPos{0, 0, 0};         // the last symbol's object, metres right and ahead
+    // Per thruster: the astern and ahead bars, the spinning propeller handle, the foam.
+    std::array<Ref<ui::Rect>, 2> sliderRed, sliderGreen, thrusterHandle;
+    std::array<Ref<ParticleSystem>, 2> thrusterFoam;
+    // The desktop variant leaves the foam to whoever listens, with the slider's number.
+    Notification<std::int32_t> thrusterFoamPC;
+    Ref<AudioSource> spotSwitch, shipHorn;
+
+    // Bound to on-screen controls.
+    void MapZoom(int isMinus);  // +1 from the "-" button (farther out), -1 from "+"
+    void ThrusterSliderChange(int sliderID);
+    void SpotSwitch();
+    void HornPlay();
+    void HornStop();
+    // Heard from the day cycle: the search-light button is a thing of the night.
+    void DaySwitchMethod(bool isDay);
+    // The tug controls shut down; nothing while no tugs are wired.
+    void TugControlOff();
+
     // ----- hooks into the parts built above this library, wired by the scene
     // The camera at failure: stop the under-water view, leave the engine-room view and take
     // the engine room out of the view cycle.
@@ -170,6 +216,17 @@ public:
     void Update() override;
 
 private:
+    void StartInstruments();
+    void Instruments();
+    void MapCameraFollow(const Transform& frame);
+    void WindStep(const Transform& frame);
+    void Readouts(const Rigidbody& body);
+    void RadarDraw(ui::Rect* dispSymbol, const Transform* dispObject, bool correction);
+    void ShipBecomesKnown();
+    const Transform* ShipFrame() const;  // the ship, or its body when only that is given
+    Routine HornEnd();
+    RoutineHandle hornEnd_;
+
     Routine FirstLevelDisp();
     Routine StartDisplay();
     Routine DepartureDisplay();

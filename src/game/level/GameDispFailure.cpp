@@ -38,7 +38,7 @@ Routine GameDisp::EndGame() {
         co_await next_frame();
         co_return;
     }
-    if (tugControlOff) tugControlOff();
+    TugControlOff();
     if (ui::Slider* gauge = damageSlider.get()) gauge->SetValue(1);
     timeInd = -1;
     TimeScale();  // back to the first multiplier

@@ -58,13 +58,12 @@ TEST_F(EffectsTest, StoppedShipStillSmokesAndTheSmokeLeansDownwind) {
     gm.stormForce = 0.5f;
     ShipNew& s = MakeShip(Type::FixPod, 2);
     s.smoke.push_back(&Effect("Smoke"));
-    display.realWindSin = 1;
-    display.realWindCos = 0;
     Launch();
+    display.realWindDirStart = 90;  // from the east, gusting 15 degrees either way
     EXPECT_FLOAT_EQ(s.smoke[0]->emissionRate, 0);  // set-up puts it out
     h.Seconds(1.1f, kStep);
     EXPECT_FLOAT_EQ(s.smoke[0]->emissionRate, 5);
-    EXPECT_FLOAT_EQ(s.smoke[0]->forceOverLifetime.x, -12.5f);
+    EXPECT_LE(s.smoke[0]->forceOverLifetime.x, -12.5f * std::cos(glm::radians(15.f)));
     s.rpm = {100, 50};
     h.Seconds(1, kStep);
     EXPECT_FLOAT_EQ(s.smoke[0]->emissionRate, (75 + 25) * 0.2f);

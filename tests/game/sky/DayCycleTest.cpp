@@ -46,7 +46,7 @@ TEST(DayCycleStart, TakesQualitySkyAndWindFromTheGameState) {
         EXPECT_EQ(day.ambientK, c.light) << at;
         EXPECT_EQ(day.sunIntensity, c.light) << at;
         EXPECT_EQ(day.minIntensity, c.minIntensity) << at;
-        EXPECT_EQ(day.daySwitch.Count(), 2u) << at;  // the stars and this test
+        EXPECT_EQ(day.daySwitch.Count(), 3u) << at;  // the stars, the search lights, this test
         EXPECT_EQ(day.dust.Count(), 2u) << at;       // the windows and this test
     }
 }
@@ -79,7 +79,7 @@ TEST(DayCycleStart, ConnectsTheSeaToTheDaySwitch) {
     s.h.Frames(1);
     EXPECT_EQ(sea->daySwitch, &s.day->daySwitch);
     EXPECT_EQ(sea->windSound.get(), s.wind);
-    EXPECT_EQ(s.day->daySwitch.Count(), 3u);  // the stars, the sea's NightSet, this test
+    EXPECT_EQ(s.day->daySwitch.Count(), 4u);  // the stars, NightSet, the search lights, this test
 
     // Components below the sky hear it through the world.
     DaySwitchSource* source = s.h.world.Service<DaySwitchSource>();

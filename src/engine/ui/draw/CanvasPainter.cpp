@@ -5,8 +5,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,11 +17,14 @@
 
 #include "core/Log.h"
 #include "core/World.h"
+#include "render/RenderTexture.h"
+#include "render/Renderer.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 #include "ui/TextInput.h"
+#include "ui/WindowSpace.h"
 #include "ui/draw/WidgetPaint.h"
 
 namespace dm::ui {
@@ -197,6 +202,10 @@ void CanvasPainter::Paint(ImDrawList& list, const DrawItem& item, const Text* ca
 }
 
 void CanvasPainter::PaintImage(ImDrawList& list, const Image& image) {
+    if (image.texture) {
+        PaintPicture(list, image);
+        return;
+    }
     std::vector<ImVec2> points;
     for (const draw::FilledPolygon& f : draw::PaintImage(image, {windowWidth_, windowHeight_})) {
         points.clear();
@@ -206,6 +215,24 @@ void CanvasPainter::PaintImage(ImDrawList& list, const Image& image) {
         list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), Packed(f.color));
         list.Flags = flags;
     }
+}
+
+void CanvasPainter::PaintPicture(ImDrawList& list, const Image& image) {
+    Renderer* renderer = Renderer::Of(world_);
+    const Rect* rect = image.rect();
+    if (!renderer || !rect) return;
+    const std::uint32_t name = renderer->NativeTexture(*image.texture);
+    if (name == 0) return;
+    // Bottom-left, top-left, top-right, bottom-right; GL pictures start at their bottom row.
+    const std::array<Vec2, 4> corners = rect->ScreenCorners();
+    std::array<ImVec2, 4> at;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Vec2 p = ScreenToWindow(corners[i], {windowWidth_, windowHeight_});
+        at[i] = ImVec2(p.x, p.y);
+    }
+    list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(name)), at[0],
+                      at[1], at[2], at[3], ImVec2(0, 0), ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0),
+                      Packed(draw::Clamped(image.color)));
 }
 
 void CanvasPainter::PaintText(ImDrawList& list, const Text& text, bool caret) {

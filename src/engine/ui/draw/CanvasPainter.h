@@ -55,6 +55,8 @@ private:
     ImFont* FontFor(float pixels) const;
     void Paint(ImDrawList& list, const DrawItem& item, const Text* caretText);
     void PaintImage(ImDrawList& list, const Image& image);
+    // A camera's picture across the image's rect; nothing before its first drawing.
+    void PaintPicture(ImDrawList& list, const Image& image);
     void PaintText(ImDrawList& list, const Text& text, bool caret);
 
     World& world_;

@@ -1,0 +1,279 @@
+#include "content/SeaLevel.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "content/EngineRoom.h"
+#include "content/SeaScene.h"
+#include "content/camera/CameraRig.h"
+#include "content/models/ModelKit.h"
+#include "content/models/Palette.h"
+#include "content/models/Parts.h"
+#include "content/models/Scenery.h"
+#include "content/sea/OpenSea.h"
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "game/camera/CamMgr.h"
+#include "game/level/DepartureTrigger.h"
+#include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
+#include "game/level/TargetGate.h"
+#include "game/levelgen/IslandsGen.h"
+#include "game/ship/ShipNew.h"
+#include "game/state/GameManager.h"
+#include "game/state/ObjContainer.h"
+#include "math/Angles.h"
+#include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
+#include "ui/Rect.h"
+
+namespace dm::content {
+
+namespace {
+
+namespace p = models::palette;
+using models::FlatMesh;
+
+constexpr Vec3 kShipStart{0, 0, -600};
+constexpr Vec3 kGatePlace{300, 0, 1000};
+constexpr Vec3 kDepartureLine{0, 1.5f, -300};
+constexpr Vec3 kIslandPlace{-480, 0, 200};
+
+// The quay: its face runs along the gate's axis, the berth's own width off its centre line.
+constexpr float kQuayFace = IslandsGen::kBerthOffset;
+constexpr float kQuayDepth = 14;      // from the face inland
+constexpr float kQuayHalfLength = 190;
+constexpr float kQuayTop = 2.5f;
+constexpr float kQuayFoot = -22;      // deeper than any keel
+constexpr float kTargetRadius = 150;  // the first levels' circle, as the director checks it
+constexpr float kLineHalfWidth = 800;
+constexpr float kSeaBedDepth = -60;
+
+// A mark that keeps its size in the world however its parent is scaled: the target circle
+// under the marker that the ship's set-up sizes to the ship.
+class FixedWorldScale : public Component {
+public:
+    void LateUpdate() override {
+        const Transform* parent = transform().parent();
+        if (!parent) return;
+        const Vec3 s = parent->lossyScale();
+        auto inverse = [](float v) { return std::abs(v) > 1e-6f ? 1 / v : 1.f; };
+        transform().localScale = {inverse(s.x), inverse(s.y), inverse(s.z)};
+    }
+};
+
+MaterialRef Concrete() { return models::LitMaterial("Quay", {0.62f, 0.61f, 0.58f}, 0.1f); }
+
+// The quay the ship moors against, its fenders and bollards; the collider is the gate's.
+void BuildQuay(World& world, GameObject& drawn) {
+    FlatMesh quay, fenders, bollards;
+    const float cx = kQuayFace + kQuayDepth / 2;
+    models::Box(quay, {cx, (kQuayTop + kQuayFoot) / 2, 0},
+                {kQuayDepth / 2, (kQuayTop - kQuayFoot) / 2, kQuayHalfLength});
+    for (float z = -kQuayHalfLength + 10; z <= kQuayHalfLength - 10; z += 20) {
+        models::Frustum(fenders, {kQuayFace - 0.6f, -1.5f, z}, {kQuayFace - 0.6f, kQuayTop - 0.3f, z},
+                        0.7f, 0.7f, 8);
+        models::Frustum(bollards, {kQuayFace + 2, kQuayTop, z}, {kQuayFace + 2, kQuayTop + 0.9f, z},
+                        0.35f, 0.45f, 8);
+    }
+    models::MeshObject(world, drawn, "Quay", quay, Concrete());
+    models::MeshObject(world, drawn, "Fenders", fenders,
+                       models::LitMaterial("Fender", {0.08f, 0.08f, 0.09f}, 0.05f));
+    models::MeshObject(world, drawn, "Bollards", bollards,
+                       models::LitMaterial("Bollard", {0.85f, 0.72f, 0.15f}, 0.3f));
+}
+
+// A flat outline on the water, `halfX` by `halfZ`, `width` wide: the berth frame's sprite.
+FlatMesh Outline(float halfX, float halfZ, float width, float y) {
+    FlatMesh m;
+    auto strip = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) { m.QuadOut(a, b, c, d, {a.x, y - 1, a.z}); };
+    const float ix = halfX - width, iz = halfZ - width;
+    strip({-halfX, y, -halfZ}, {-halfX, y, halfZ}, {-ix, y, halfZ}, {-ix, y, -halfZ});
+    strip({ix, y, -halfZ}, {ix, y, halfZ}, {halfX, y, halfZ}, {halfX, y, -halfZ});
+    strip({-ix, y, iz}, {-ix, y, halfZ}, {ix, y, halfZ}, {ix, y, iz});
+    strip({-ix, y, -halfZ}, {-ix, y, -iz}, {ix, y, -iz}, {ix, y, -halfZ});
+    return m;
+}
+
+FlatMesh Ring(float radius, float width, float y, int segments) {
+    FlatMesh m;
+    const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = a0 + step;
+        const Vec3 o0{std::sin(a0), 0, std::cos(a0)}, o1{std::sin(a1), 0, std::cos(a1)};
+        const Vec3 lift{0, y, 0};
+        m.QuadOut(lift + o0 * (radius - width), lift + o0 * radius, lift + o1 * radius,
+                  lift + o1 * (radius - width), {0, y - 1, 0});
+    }
+    return m;
+}
+
+struct Gate {
+    GameObject* gate = nullptr;
+    Transform* berth = nullptr;
+    GameObject* drawn = nullptr;
+    std::vector<Transform*> tugs;
+};
+
+Gate BuildGate(World& world) {
+    Gate g;
+    GameObject& gate = world.CreateObject("TargetGate");
+    gate.transform().SetPosition(kGatePlace);
+    gate.AddComponent<BoxCollider>(
+        Vec3{kQuayDepth, kQuayTop - kQuayFoot, 2 * kQuayHalfLength},
+        Vec3{kQuayFace + kQuayDepth / 2, (kQuayTop + kQuayFoot) / 2, 0});
+    TargetGate& component = gate.AddComponent<TargetGate>();
+    component.gateFrame = &gate.transform();
+    g.gate = &gate;
+
+    GameObject& drawn = world.CreateObject("GateMesh", &gate.transform());
+    BuildQuay(world, drawn);
+    g.drawn = &drawn;
+
+    GameObject& berth = world.CreateObject("TargetFrame", &gate.transform());
+    models::MeshObject(world, berth, "Outline", Outline(kQuayFace, 160, 2.5f, 0.4f),
+                       models::UnlitMaterial("BerthFrame", {1.f, 0.85f, 0.2f, 0.75f}));
+    g.berth = &berth.transform();
+
+    // The tugs wait off the berth, bow and stern, heading out from the quay.
+    for (float z : {110.f, -110.f}) {
+        GameObject& place = world.CreateObject(z > 0 ? "TugPlaceBlue" : "TugPlaceYellow",
+                                               &gate.transform());
+        place.transform().localPosition = {-90, 0, z};
+        place.transform().localRotation = math::FromEuler(0, -90, 0);
+        g.tugs.push_back(&place.transform());
+    }
+    return g;
+}
+
+// The circle of the first levels, with the marker the ship's set-up sizes; the circle keeps
+// the radius the director checks.
+Transform& BuildTargetCircle(World& world, GameDisp& display) {
+    GameObject& circle = world.CreateObject("TargetCircle");
+    circle.transform().SetPosition(kGatePlace + Vec3{0, 1.5f, 0});
+    GameObject& marker = world.CreateObject("TargetMarker", &circle.transform());
+    display.target = &marker.AddComponent<ui::Rect>();
+    GameObject& ring = models::MeshObject(
+        world, marker, "Ring", Ring(kTargetRadius, 4, 0, 72),
+        models::UnlitMaterial("TargetRing", {1.f, 0.55f, 0.1f, 0.7f}));
+    ring.AddComponent<FixedWorldScale>();
+    return circle.transform();
+}
+
+// The line across the fairway, marked by buoys: red to the west, green to the east.
+Transform& BuildDepartureLine(World& world) {
+    GameObject& line = world.CreateObject("DepartureLine");
+    line.transform().SetPosition(kDepartureLine);
+    BoxCollider& volume = line.AddComponent<BoxCollider>(Vec3{2 * kLineHalfWidth, 60, 8});
+    volume.SetTrigger(true);
+    line.AddComponent<DepartureTrigger>();
+    for (float x = -kLineHalfWidth; x <= kLineHalfWidth; x += 100) {
+        GameObject& buoy = world.CreateObject("LineBuoy", &line.transform());
+        buoy.transform().localPosition = {x, -1.5f, 0};
+        models::BuildBuoyModel(world, buoy, x < 0 ? models::MarkSide::Port : models::MarkSide::Starboard,
+                               4);
+    }
+    return line.transform();
+}
+
+// A low island with a sandy shore shelving into the sea: land the ship grounds on.
+void BuildIsland(World& world) {
+    GameObject& island = world.CreateObject("Island");
+    island.tag = "Terrain";
+    island.transform().SetPosition(kIslandPlace);
+    constexpr int kRings = 9, kSegments = 28;
+    constexpr float kRadius = 300;
+    // r from 0 (the summit) to 1 (the sea bed): a rounded hill, then a shore shelving
+    // steadily down; land out to about 130 m, a keel touches at about 150 m.
+    auto height = [](float r) {
+        constexpr float kBrow = 0.35f, kBrowHeight = 8;
+        if (r <= kBrow) return 20 - (20 - kBrowHeight) * (r / kBrow) * (r / kBrow);
+        return kBrowHeight + (kSeaBedDepth - kBrowHeight) * (r - kBrow) / (1 - kBrow);
+    };
+    models::Rng rng(7);
+    std::vector<Vec3> vertices{{0, height(0), 0}};
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const float r = static_cast<float>(ring) / kRings;
+        for (int s = 0; s < kSegments; ++s) {
+            const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+            const float wobble = ring == kRings ? 1.f : rng.Range(0.85f, 1.15f);
+            const float reach = kRadius * r * wobble;
+            vertices.push_back({std::sin(a) * reach, height(r) + (ring < kRings ? rng.Range(-1.5f, 1.5f) : 0),
+                                std::cos(a) * reach * 0.8f});
+        }
+    }
+    std::vector<std::uint32_t> indices;
+    auto at = [](int ring, int s) {
+        return static_cast<std::uint32_t>(1 + (ring - 1) * kSegments + (s % kSegments));
+    };
+    for (int s = 0; s < kSegments; ++s) indices.insert(indices.end(), {0, at(1, s), at(1, s + 1)});
+    for (int ring = 1; ring < kRings; ++ring) {
+        for (int s = 0; s < kSegments; ++s) {
+            indices.insert(indices.end(), {at(ring, s), at(ring + 1, s), at(ring + 1, s + 1)});
+            indices.insert(indices.end(), {at(ring, s), at(ring + 1, s + 1), at(ring, s + 1)});
+        }
+    }
+    FlatMesh under, shore, grass;
+    const std::array<float, 2> levels{-1.f, 3.f};
+    const std::array<FlatMesh*, 3> bands{&under, &shore, &grass};
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        // Wound to face up and out.
+        models::SplitByHeight(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                              levels, bands);
+    }
+    models::MeshObject(world, island, "Seabed", under, models::LitMaterial("Shoal", {0.42f, 0.40f, 0.30f}));
+    models::MeshObject(world, island, "Shore", shore, models::LitMaterial("Sand", {0.86f, 0.78f, 0.56f}));
+    models::MeshObject(world, island, "Grass", grass, models::LitMaterial("Grass", {0.30f, 0.45f, 0.22f}));
+    island.AddComponent<MeshCollider>(std::move(vertices), std::move(indices));
+}
+
+void BuildSeaBed(World& world) {
+    GameObject& bed = world.CreateObject("SeaBed");
+    bed.tag = "Terrain";
+    bed.AddComponent<BoxCollider>(Vec3{20000, 10, 20000}, Vec3{0, kSeaBedDepth - 5, 0});
+}
+
+}  // namespace
+
+void BuildSeaLevel(World& world) {
+    World::CreationBatch batch(world);
+    ObjContainer& registry = AddRegistry(world);
+    const OpenSea sea = BuildOpenSea(world, registry);
+    GameDisp& display = BuildConsole(world, registry);
+    const GameManager* gm = GameManager::instance();
+    CameraRigOptions rig;
+    rig.engineRoom = BuildEngineRoom(world, gm ? gm->shipInd : 0);
+    CamMgr& camera = BuildCameraRig(world, registry, rig);
+
+
+    const Gate gate = BuildGate(world);
+    Transform& circle = BuildTargetCircle(world, display);
+    Transform& line = BuildDepartureLine(world);
+    BuildIsland(world);
+    BuildSeaBed(world);
+    GameObject& start = world.CreateObject("ShipStart");
+    start.transform().SetPosition(kShipStart);
+
+    display.gateBase = gate.gate;
+    if (Indicator* indicator = world.FindObjectOfType<Indicator>(true)) {
+        indicator->target = &circle;
+        indicator->targetGate = &gate.gate->transform();
+        indicator->departureExit = &line;
+    }
+
+    IslandsGen& builder = world.CreateObject("IslandsGen").AddComponent<IslandsGen>();
+    builder.target = &circle;
+    builder.targetGate = gate.gate;
+    builder.targetFrame = gate.berth;
+    builder.gateMesh = gate.drawn;
+    builder.departureExit = &line;
+    builder.shipStart = &start.transform();
+    for (Transform* tug : gate.tugs) builder.tugs.emplace_back(tug);
+    builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera)](ShipNew& ship) {
+        sea.HandOver(ship);
+        if (CamMgr* c = cameraRig.get()) HandShipToCamera(*c, ship);
+    };
+}
+
+}  // namespace dm::content

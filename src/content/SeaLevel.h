@@ -1,0 +1,21 @@
+#pragma once
+// Scene 1 as a level: the open sea, the console and the camera of free sailing, with the
+// pieces the first levels are played on — the mooring gate at its quay with the berth and the
+// tugs' places, the target circle, the departure line, the ship's starting place, a sea bed
+// and a small island to run aground on — and the level builder that creates the ship and
+// moves these pieces for the level chosen.
+//
+// The layout, in metres (+z north, +x east): the ship starts at (0, -600) heading north; the
+// gate and the target circle stand at (300, 1000), the departure line lies across (0, -300);
+// the level builder moves the gate to the origin on level 2 and to (0, 300) on level 3. The
+// island lies west of every course, at (-480, 200).
+
+namespace dm {
+class World;
+}
+
+namespace dm::content {
+
+void BuildSeaLevel(World& world);
+
+}  // namespace dm::content

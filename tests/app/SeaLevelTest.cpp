@@ -1,0 +1,183 @@
+// Scene 1 laid out for the first levels, as the program loads it: where the gate, the target
+// circle, the departure line and the ship end up for each level and kind, the robot mooring
+// and chaining levels, and a careless ship running aground on the island.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Frontend.h"
+#include "content/Scenes.h"
+#include "content/SeaScene.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "game/level/GameDisp.h"
+#include "game/levelgen/IslandsGen.h"
+#include "game/ship/ShipNew.h"
+#include "game/state/GameManager.h"
+#include "game/state/Keys.h"
+#include "math/Angles.h"
+#include "physics/Rigidbody.h"
+#include "platform/Advertising.h"
+#include "store/SettingsStore.h"
+
+namespace dm::app {
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+struct LevelOptions {
+    int level = 0;
+    bool departure = false;
+    bool robot = false;
+    int ship = 4;  // a single-screw freighter
+    std::uint32_t seed = 1;
+};
+
+struct SeaLevel {
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    SilentAdvertService adverts;
+    World world;
+    std::unique_ptr<content::WorldServices> services;
+    std::unique_ptr<Frontend> frontend;
+
+    explicit SeaLevel(const LevelOptions& o) {
+        Random::InitState(o.seed);
+        world.ProvideService<SettingsStore>(store.get());
+        world.ProvideService<AdvertService>(&adverts);
+        services = std::make_unique<content::WorldServices>(world);
+        std::string error;
+        FrontendOptions headless;
+        headless.window = false;
+        frontend = Frontend::Open(world, headless, error);
+        content::RegisterScenes(world);
+        world.LoadSceneNow(content::kMenuScene);
+        GameManager& gm = *GameManager::instance();
+        gm.shipInd = o.ship;
+        gm.levelDiff = o.level;
+        gm.departure = o.departure;
+        gm.isRobot = o.robot;
+        gm.quality = 0;
+        gm.stormForce = 0;
+        world.LoadSceneNow(content::kSeaScene);
+        Frames(2);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            frontend->PollEvents();
+            world.Step(kFrame);
+            frontend->FinishFrame();
+        }
+    }
+    void GameSeconds(float s) {
+        const double until = world.clock().gameTime + s;
+        while (world.clock().gameTime < until) Frames(1);
+    }
+
+    IslandsGen& builder() { return *world.FindObjectOfType<IslandsGen>(); }
+    GameDisp& display() { return *GameDisp::instance(); }
+    Transform& ship() { return *builder().ship; }
+};
+
+void ExpectNear(const Vec3& a, const Vec3& b, float within = 0.01f) {
+    EXPECT_NEAR(a.x, b.x, within);
+    EXPECT_NEAR(a.y, b.y, within);
+    EXPECT_NEAR(a.z, b.z, within);
+}
+
+TEST(SeaLevel, EachFirstLevelPutsTheGoalWhereItsTaskNeedsIt) {
+    struct Case {
+        int level;
+        bool departure;
+        Vec3 target, gate, line;
+        bool lineShown;
+        float lineYaw;
+    };
+    const Vec3 scene{300, 0, 1000}, sceneTarget{300, 1.5f, 1000}, sceneLine{0, 1.5f, -300};
+    const Case cases[] = {
+        {0, false, sceneTarget, scene, sceneLine, false, 0},
+        {1, false, {300, 1.5f, 1000}, scene, sceneLine, false, 0},
+        {0, true, sceneTarget, scene, sceneLine, true, 180},  // turned to face the ship
+        {1, true, sceneTarget, scene, {300, 1.5f, 1000}, true, 180},
+        {2, false, sceneTarget, {0, 0, 0}, sceneLine, false, 0},
+        {3, false, sceneTarget, {0, 0, 300}, sceneLine, false, 0},
+        {2, true, sceneTarget, {0, 0, 0}, {0, 1.5f, -300}, true, 0},
+        {3, true, sceneTarget, {0, 0, 300}, {0, 1.5f, -600}, true, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.departure ? " departing" : ""));
+        SeaLevel s({c.level, c.departure});
+        IslandsGen& b = s.builder();
+        ExpectNear(b.target->position(), c.target);
+        ExpectNear(b.targetGate->transform().position(), c.gate);
+        GameObject* line = &b.departureExit->gameObject();
+        EXPECT_EQ(line->activeSelf(), c.lineShown);
+        if (!c.lineShown) continue;
+        ExpectNear(line->transform().position(), c.line);
+        EXPECT_NEAR(line->transform().eulerAngles().y, c.lineYaw, 0.01f);
+        // The ship meets the line from its front side.
+        const Vec3 toShip = s.ship().position() - line->transform().position();
+        EXPECT_GT(glm::dot(toShip, line->transform().forward()), 0);
+    }
+}
+
+TEST(SeaLevel, ArrivalsStartAtTheStartingPlaceHeadingNorth) {
+    SeaLevel s({3, false});
+    ExpectNear(s.ship().position(), {0, 0, -600}, 1);
+    EXPECT_NEAR(std::remainder(s.ship().eulerAngles().y, 360.f), 0, 0.5f);
+}
+
+TEST(SeaLevel, DeparturesStartAlongsideTheQuayWithTheTugsLedOut) {
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        SeaLevel s({level, true});
+        IslandsGen& b = s.builder();
+        const Transform& berth = *b.targetFrame;
+        const Transform& gate = b.targetGate->transform();
+        const Vec3 off = s.ship().position() - berth.position();
+        // Side to the quay, which runs along the gate's right-hand side.
+        EXPECT_GT(b.shipWidthReal, 5.f);
+        EXPECT_NEAR(glm::dot(off, gate.right()), IslandsGen::kBerthOffset - b.shipWidthReal / 2, 0.5f);
+        EXPECT_NEAR(glm::dot(off, gate.forward()), 0, 0.5f);
+        // Bow to the open sea: the ship heads south, toward the line.
+        EXPECT_LT(s.ship().forward().z, -0.99f);
+        // The tugs moved 150 m out from the quay.
+        for (const Ref<Transform>& tug : b.tugs) {
+            const float out = -glm::dot(tug->position() - gate.position(), gate.right());
+            EXPECT_NEAR(out, 90 + IslandsGen::kTugsLeadOut, 0.5f);
+        }
+    }
+}
+
+TEST(SeaLevel, TheRobotMoorsFirstLevelsAndChainsThemIntoTheStore) {
+    SeaLevel s({0, false, true});
+    GameManager& gm = *GameManager::instance();
+    for (int level = 0; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(gm.levelDiff, level);
+        const int ship = gm.shipInd;
+        // Three seconds to berth, then a completion and the next level at five times speed.
+        for (int i = 0; i < 60 * 60 && gm.levelDiff == level; ++i) s.Frames(1);
+        ASSERT_EQ(gm.levelDiff, level + 1) << "the robot did not complete level " << level;
+        EXPECT_GT(gm.sv.effSave.at(static_cast<std::size_t>(ship * 60 + level)), 0);
+    }
+    EXPECT_EQ(gm.robotNum, 4);
+    EXPECT_TRUE(s.store->HasKey(keys::kSave));
+}
+
+TEST(SeaLevel, RunningOntoTheIslandFloodsTheHull) {
+    SeaLevel s({0, false});
+    ShipNew& ship = *s.display().ship;
+    // Under way toward the island's shore, 210 m east of its summit, heading west.
+    ship.transform().SetPositionAndRotation({-270, 0, 200}, math::FromEuler(0, -90, 0));
+    ship.shipRigid->SetVelocity(ship.transform().forward() * 6.f);
+    s.GameSeconds(20);
+    EXPECT_GE(ship.collisionCount, 1);
+    EXPECT_GT(ship.sumMass, 0);
+}
+
+}  // namespace
+}  // namespace dm::app
