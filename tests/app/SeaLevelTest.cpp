@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Frontend.h"
@@ -13,6 +14,9 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "input/Input.h"
+#include "game/bridge/BridgeCommon.h"
+#include "game/bridge/DoubleTelegr.h"
 #include "game/level/GameDisp.h"
 #include "game/levelgen/IslandsGen.h"
 #include "game/ship/ShipNew.h"
@@ -22,11 +26,15 @@
 #include "physics/Rigidbody.h"
 #include "platform/Advertising.h"
 #include "store/SettingsStore.h"
+#include "ui/Rect.h"
+#include "ui/WindowSpace.h"
+#include "ui/Text.h"
 
 namespace dm::app {
 namespace {
 
 constexpr float kFrame = 1.f / 60;
+constexpr Vec2 kWindow{1280, 720};
 
 struct LevelOptions {
     int level = 0;
@@ -52,6 +60,7 @@ struct SeaLevel {
         FrontendOptions headless;
         headless.window = false;
         frontend = Frontend::Open(world, headless, error);
+        Input::Of(world)->SetWindowSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
         content::RegisterScenes(world);
         world.LoadSceneNow(content::kMenuScene);
         GameManager& gm = *GameManager::instance();
@@ -75,6 +84,20 @@ struct SeaLevel {
     void GameSeconds(float s) {
         const double until = world.clock().gameTime + s;
         while (world.clock().gameTime < until) Frames(1);
+    }
+
+    // A player's finger: a press and release at a point of a drawn widget, in its own units
+    // from its pivot.
+    void Tap(const char* name, Vec2 local = {0, 0}) {
+        GameObject* widget = world.Find(name);
+        ASSERT_NE(widget, nullptr) << "nothing shown named " << name;
+        const ui::Rect& r = *widget->GetComponent<ui::Rect>();
+        const Vec2 at = ui::ScreenToWindow(
+            r.LocalToScreenPoint(local == Vec2{0, 0} ? r.localRect().center() : local), kWindow);
+        Input::Of(world)->PointerDown(Input::kMousePointer, at);
+        Frames(2);
+        Input::Of(world)->PointerUp(Input::kMousePointer, at);
+        Frames(1);
     }
 
     IslandsGen& builder() { return *world.FindObjectOfType<IslandsGen>(); }
@@ -168,15 +191,75 @@ TEST(SeaLevel, TheRobotMoorsFirstLevelsAndChainsThemIntoTheStore) {
     EXPECT_TRUE(s.store->HasKey(keys::kSave));
 }
 
-TEST(SeaLevel, RunningOntoTheIslandFloodsTheHull) {
+TEST(SeaLevel, ShipsRunAgroundAgainAndAgainFounderAndTheLevelIsLost) {
     SeaLevel s({0, false});
     ShipNew& ship = *s.display().ship;
     // Under way toward the island's shore, 210 m east of its summit, heading west.
-    ship.transform().SetPositionAndRotation({-270, 0, 200}, math::FromEuler(0, -90, 0));
-    ship.shipRigid->SetVelocity(ship.transform().forward() * 6.f);
-    s.GameSeconds(20);
-    EXPECT_GE(ship.collisionCount, 1);
+    auto ram = [&] {
+        ship.transform().SetPositionAndRotation({-270, 0, 200}, math::FromEuler(0, -90, 0));
+        ship.shipRigid->SetVelocity(ship.transform().forward() * 8.f);
+        ship.shipRigid->SetAngularVelocity({0, 0, 0});
+        s.GameSeconds(15);
+    };
+    ram();
+    EXPECT_GE(ship.collisionCount, 1);  // holed, taking water
     EXPECT_GT(ship.sumMass, 0);
+    EXPECT_FALSE(s.display().offGame);
+    ram();
+    ram();
+    s.GameSeconds(60);
+    EXPECT_GE(ship.sumMass, 0.2f);
+    EXPECT_TRUE(s.display().offGame);
+    EXPECT_TRUE(s.display().isEnd);
+}
+
+// A player on the drawn console: the lever telegraph and the helm, worked by pointer presses,
+// bring a freighter from the start into the first level's circle and stop it there.
+TEST(SeaLevel, APlayerSailsIntoTheCircleWithTheDrawnControls) {
+    SeaLevel s({0, false});
+    ShipNew& ship = *s.display().ship;
+    DoubleTelegr& telegraph = *s.world.FindObjectOfType<DoubleTelegr>();
+    const Vec3 goal = s.builder().target->position();
+    auto order = [&](int wanted) {
+        for (int i = 0; i < 12 && telegraph.modeID.at(0) != wanted; ++i) {
+            s.Tap(telegraph.modeID.at(0) < wanted ? "Ahead0" : "Astern0");
+        }
+    };
+    auto steer = [&] {
+        // The helm lever points where the finger is: up is amidships, left is to port.
+        const Vec3 local = ship.transform().InverseTransformPoint(goal);
+        const float off = glm::degrees(std::atan2(local.x, local.z));  // + to starboard
+        const float helm = glm::radians(std::clamp(-1.5f * off, -35.f, 35.f));
+        s.Tap("SteeringPan", Vec2{-std::sin(helm), std::cos(helm)} * 80.f);
+    };
+
+    order(8);
+    s.Tap("TimeButton");  // 2X
+    s.Tap("TimeButton");  // 4X: open water is crossed faster
+    ASSERT_FLOAT_EQ(Time::timeScale(), 4);
+    for (int second = 0; second < 1200 && !s.display().offGame; ++second) {
+        steer();
+        const Vec3 to = goal - ship.transform().position();
+        const float d = std::sqrt(to.x * to.x + to.z * to.z);
+        const float v = s.display().v;
+        // Full ahead across the open water, then a speed that falls with the distance left,
+        // and astern to take the way off her at the goal.
+        const float wanted = d > 1000 ? 99.f : std::clamp((d - 40) / 200, 0.f, 4.f);
+        if (wanted > 10) {
+            order(8);
+        } else if (v > wanted + 0.3f) {
+            order(0);  // full astern
+        } else if (v < wanted - 0.3f) {
+            order(6);  // half ahead
+        } else {
+            order(bridge::kStop);
+        }
+        s.GameSeconds(1);
+    }
+    ASSERT_TRUE(s.display().offGame) << "still sailing, " << glm::length(goal - ship.transform().position())
+                                     << " m from the goal at " << s.display().v << " m/s";
+    EXPECT_FALSE(s.display().isEnd);
+    EXPECT_GT(s.display().eff, 50);
 }
 
 }  // namespace

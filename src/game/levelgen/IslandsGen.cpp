@@ -51,6 +51,7 @@ void IslandsGen::Start() {
     // The sandbox chart and the terrain channels lay out the open sea until they arrive.
     OrdinarySeaLayout();
     if (shipHandOver) shipHandOver(*created);
+    StartRoutine(IcebergsSet());
 }
 
 ShipNew* IslandsGen::CreateShip() {

@@ -9,12 +9,14 @@
 // levels (the gate where the scene put it). The level pieces, the spiral of islands and
 // traffic, the harbour, the sandbox chart and the terrain channels come with their parts.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "core/Template.h"
 #include "math/Types.h"
 
 namespace dm {
@@ -50,6 +52,15 @@ public:
     Ref<Transform> shipStart;      // where arrivals begin; the template's pose when unset
     std::vector<Ref<Transform>> tugs;
     float buildingsDensity = 0;  // chance per free land cell of a building; scaled at start
+    bool isTerrainLevel = false, isTerrainLevelNew = false;  // the terrain scenes' builders
+
+    // ----- hazards and scenery (IslandsGenHazards.cpp)
+    Template icebergTemplate;
+    std::vector<Ref<GameObject>> icebergs;  // its length is the capacity
+    Vec3 icebergPos{0, 0, 0};
+    std::int32_t minX = -1500, maxX = 1500, minZ = -1400, maxZ = 1500;  // building grid, metres
+    std::array<std::int32_t, 4> xInd{-1, 1, -1, 1}, zInd{-1, -1, 1, 1};  // a cell's corners
+    Ref<GameObject> buildT;  // parent of the buildings
 
     // ----- worked out at start
     Ref<Transform> ship;
@@ -67,6 +78,12 @@ public:
 
     // Puts the ship into the berth frame, alongside, for a departure level.
     void DepartureLevelSet();
+
+    // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
+    // the routine started last at every level's start.
+    Routine IcebergsSet();
+    void BuildingsSet();
+    void BombSet();
 
     void Start() override;
 
