@@ -75,7 +75,8 @@ const std::map<std::string_view, bool Options::*>& Flags() {
     static const std::map<std::string_view, bool Options::*> flags = {
         {"--headless", &Options::headless},   {"--departure", &Options::departure},
         {"--sandbox", &Options::sandbox},     {"--robot", &Options::robot},
-        {"--deform-robot", &Options::deformRobot}, {"--help", &Options::help},
+        {"--deform-robot", &Options::deformRobot}, {"--overview", &Options::overview},
+        {"--help", &Options::help},
         {"-h", &Options::help},               {"--version", &Options::version},
     };
     return flags;
@@ -147,6 +148,8 @@ Running
   --scene N             open scene N: 0 menu, 1 sea, 2 sandbox, 3 and 4 terrain
   --dump FILE           write one JSON line of the play state per second of game time
   --screenshot FILE     save the last frame as a PNG picture
+  --overview            look straight down on the level from high above, ship and goal in
+                        view (for pictures of a layout)
 
 Game state (as the menu would choose; nothing is stored)
   --ship N              ship, 0 to the number of ships - 1

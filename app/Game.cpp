@@ -11,6 +11,7 @@
 #include "PlayStateDump.h"
 #include "audio/AudioDevice.h"
 #include "content/sounds/Sounds.h"
+#include "content/Overview.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "core/Random.h"
@@ -148,6 +149,7 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (o.overview) content::EnsureOverviewCamera(world);
         world.Step(dt);
         frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/HazardTemplates.h"
 #include "content/SeaLevel.h"
 #include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
@@ -16,6 +17,10 @@ void BuildMenu(World& w) {
     GameObject& state = w.CreateObject("GameManager");
     GameManager& gm = state.AddComponent<GameManager>();
     gm.shipTemplates = ShipTemplates();
+    gm.bomb = MineTemplate();
+    gm.bombExplosion = MineExplosionTemplate();
+    gm.buildingTemplates = BuildingGroups();
+    gm.buildingsH = BuildingHeights();
     AddRegistry(w);
 }
 

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "content/EngineRoom.h"
+#include "content/HazardTemplates.h"
 #include "content/SeaScene.h"
 #include "content/camera/CameraRig.h"
+#include "content/levels/HarbourKit.h"
+#include "content/levels/LevelPieces.h"
 #include "content/models/ModelKit.h"
 #include "content/models/Palette.h"
 #include "content/models/Parts.h"
@@ -38,17 +41,19 @@ using models::FlatMesh;
 constexpr Vec3 kShipStart{0, 0, -600};
 constexpr Vec3 kGatePlace{300, 0, 1000};
 constexpr Vec3 kDepartureLine{0, 1.5f, -300};
-constexpr Vec3 kIslandPlace{-480, 0, 200};
+constexpr Vec3 kIslandPlace{-750, 0, -150};
 
-// The quay: its face runs along the gate's axis, the berth's own width off its centre line.
-constexpr float kQuayFace = IslandsGen::kBerthOffset;
-constexpr float kQuayDepth = 14;      // from the face inland
-constexpr float kQuayHalfLength = 190;
-constexpr float kQuayTop = 2.5f;
-constexpr float kQuayFoot = -22;      // deeper than any keel
+using harbour::kQuayDepth;
+using harbour::kQuayFace;
+using harbour::kQuayFoot;
+using harbour::kQuayHalfLength;
+using harbour::kQuayTop;
+static_assert(kQuayFace == IslandsGen::kBerthOffset, "a departing ship lies against the quay");
 constexpr float kTargetRadius = 150;  // the first levels' circle, as the director checks it
 constexpr float kLineHalfWidth = 800;
 constexpr float kSeaBedDepth = -60;
+constexpr std::size_t kIcebergCapacity = 22;  // twenty asked for, and up to two more
+constexpr float kBuildingsDensity = 0.3f;     // at full quality
 
 // A mark that keeps its size in the world however its parent is scaled: the target circle
 // under the marker that the ship's set-up sizes to the ship.
@@ -63,25 +68,18 @@ public:
     }
 };
 
-MaterialRef Concrete() { return models::LitMaterial("Quay", {0.62f, 0.61f, 0.58f}, 0.1f); }
-
-// The quay the ship moors against, its fenders and bollards; the collider is the gate's.
-void BuildQuay(World& world, GameObject& drawn) {
-    FlatMesh quay, fenders, bollards;
-    const float cx = kQuayFace + kQuayDepth / 2;
-    models::Box(quay, {cx, (kQuayTop + kQuayFoot) / 2, 0},
-                {kQuayDepth / 2, (kQuayTop - kQuayFoot) / 2, kQuayHalfLength});
-    for (float z = -kQuayHalfLength + 10; z <= kQuayHalfLength - 10; z += 20) {
-        models::Frustum(fenders, {kQuayFace - 0.6f, -1.5f, z}, {kQuayFace - 0.6f, kQuayTop - 0.3f, z},
-                        0.7f, 0.7f, 8);
-        models::Frustum(bollards, {kQuayFace + 2, kQuayTop, z}, {kQuayFace + 2, kQuayTop + 0.9f, z},
-                        0.35f, 0.45f, 8);
-    }
-    models::MeshObject(world, drawn, "Quay", quay, Concrete());
-    models::MeshObject(world, drawn, "Fenders", fenders,
-                       models::LitMaterial("Fender", {0.08f, 0.08f, 0.09f}, 0.05f));
-    models::MeshObject(world, drawn, "Bollards", bollards,
-                       models::LitMaterial("Bollard", {0.85f, 0.72f, 0.15f}, 0.3f));
+// A block of a sandbox chart: a unit cube the chart scales, solid to the sea bed.
+Template SandBlockTemplate() {
+    return Template("SandBlock", [](World& world) -> GameObject& {
+        GameObject& block = world.CreateObject("SandBlock");
+        block.tag = "Terrain";
+        block.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+        FlatMesh body;
+        models::Box(body, {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        models::MeshObject(world, block, "Body", body,
+                           models::LitMaterial("Block", {0.62f, 0.61f, 0.58f}, 0.1f));
+        return block;
+    });
 }
 
 // A flat outline on the water, `halfX` by `halfZ`, `width` wide: the berth frame's sprite.
@@ -128,7 +126,7 @@ Gate BuildGate(World& world) {
     g.gate = &gate;
 
     GameObject& drawn = world.CreateObject("GateMesh", &gate.transform());
-    BuildQuay(world, drawn);
+    harbour::DrawBerthQuay(world, drawn);
     g.drawn = &drawn;
 
     GameObject& berth = world.CreateObject("TargetFrame", &gate.transform());
@@ -269,6 +267,11 @@ void BuildSeaLevel(World& world) {
     builder.gateMesh = gate.drawn;
     builder.departureExit = &line;
     builder.shipStart = &start.transform();
+    builder.fixedLevelsPref = LevelPieces();
+    builder.boxTemplate = SandBlockTemplate();
+    builder.icebergTemplate = IcebergTemplate();
+    builder.icebergs.resize(kIcebergCapacity);
+    builder.buildingsDensity = kBuildingsDensity;
     for (Transform* tug : gate.tugs) builder.tugs.emplace_back(tug);
     builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera)](ShipNew& ship) {
         sea.HandOver(ship);

@@ -8,7 +8,7 @@
 // The layout, in metres (+z north, +x east): the ship starts at (0, -600) heading north; the
 // gate and the target circle stand at (300, 1000), the departure line lies across (0, -300);
 // the level builder moves the gate to the origin on level 2 and to (0, 300) on level 3. The
-// island lies west of every course, at (-480, 200).
+// island lies west of every course, at (-750, -150).
 
 namespace dm {
 class World;

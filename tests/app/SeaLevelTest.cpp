@@ -196,7 +196,7 @@ TEST(SeaLevel, ShipsRunAgroundAgainAndAgainFounderAndTheLevelIsLost) {
     ShipNew& ship = *s.display().ship;
     // Under way toward the island's shore, 210 m east of its summit, heading west.
     auto ram = [&] {
-        ship.transform().SetPositionAndRotation({-270, 0, 200}, math::FromEuler(0, -90, 0));
+        ship.transform().SetPositionAndRotation({-540, 0, -150}, math::FromEuler(0, -90, 0));
         ship.shipRigid->SetVelocity(ship.transform().forward() * 8.f);
         ship.shipRigid->SetAngularVelocity({0, 0, 0});
         s.GameSeconds(15);

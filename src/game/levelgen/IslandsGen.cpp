@@ -1,6 +1,7 @@
 #include "game/levelgen/IslandsGen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -9,6 +10,7 @@
 #include "core/Time.h"
 #include "core/World.h"
 #include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
 #include "game/level/TargetGate.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
@@ -48,8 +50,13 @@ void IslandsGen::Start() {
 
     ShipNew* created = CreateShip();
     if (!created) return;
-    // The sandbox chart and the terrain channels lay out the open sea until they arrive.
-    OrdinarySeaLayout();
+    if (gm && gm->isSandBox) {
+        SandboxLayout();
+    } else if (isTerrainLevel) {
+        TerrainLayout();
+    } else {
+        OrdinarySeaLayout();
+    }
     if (shipHandOver) shipHandOver(*created);
     StartRoutine(IcebergsSet());
 }
@@ -90,16 +97,27 @@ void IslandsGen::OrdinarySeaLayout() {
     const bool departure = gm && gm->departure;
     Transform* gate = targetGate ? &targetGate->transform() : nullptr;
 
-    // Levels 4 to 25 each place a level piece; until the pieces are built, the scene's own
-    // gate stands in, on a side drawn as for the first levels.
-    isFixedLevels = false;
+    // 1-2: levels 4 to 25 place a level piece, which fixes the berthing side.
     deltaLevel = level < kSpiralLevel ? kFirstPieceLevel : kSpiralLevel;
-    isPort = Random::value() > 0.5f ? -1 : 1;
+    const std::int32_t piece = level - deltaLevel;
+    isFixedLevels = level >= kFirstPieceLevel && level <= kLastOpenSeaLevel;
+    if (isFixedLevels && (piece >= static_cast<std::int32_t>(fixedLevelsPref.size()) ||
+                          piece >= static_cast<std::int32_t>(kFixedPort.size()))) {
+        // A scene without this piece plays the level on the scene's own gate.
+        isFixedLevels = false;
+    }
+    if (isFixedLevels) {
+        fixedLevel = &world().Instantiate(fixedLevelsPref[static_cast<std::size_t>(piece)]);
+        isPort = kFixedPort[static_cast<std::size_t>(piece)];
+    } else {
+        isPort = Random::value() > 0.5f ? -1 : 1;
+    }
+    // 3
     if (isPort == -1) {
         if (!isFixedLevels) SetGateYaw(-180);
         if (!departure) TugFlip();
     }
-
+    // 4: harbour levels may turn the gate across the channel.
     isTurn = false;
     if (level > kLastOpenSeaLevel) {
         isTurn = Random::value() > 0.5f;
@@ -115,11 +133,11 @@ void IslandsGen::OrdinarySeaLayout() {
             }
         }
     }
-
+    // 5
     angleNext = Random::Range(3.f, 9.f);
     kDiff = std::max(std::min(290.f - 5.f * static_cast<float>(level), 200.f), 150.f);
     targetFi = Random::Range(0.6f, 0.9f) * static_cast<float>(level + 5);
-
+    // 6-9
     if (level > kLastOpenSeaLevel) {
         if (Transform* s = ship.get()) s->SetPosition(kHarbourShip);
         if (gate) gate->SetPosition(kHarbourGate);
@@ -132,8 +150,103 @@ void IslandsGen::OrdinarySeaLayout() {
     if (level <= 1 && departure && departureExit) departureExit->Rotate({0, 180, 0});
     if (gate && level == 2) gate->SetPosition({0, 0, 0});
     if (gate && level == 3) gate->SetPosition(kLevel3Gate);
-
+    // 10-13
+    if (isFixedLevels && level < kSpiralLevel) FixedLevelSet(false, true, {0, 0, 0});
+    if (level >= kSpiralLevel && level <= kLastOpenSeaLevel) SpiralLayout(level);
+    if (level <= kLastOpenSeaLevel) RebuildNavMesh();
     if (departure && level > 1 && level <= kLastOpenSeaLevel) DepartureLevelSet();
+}
+
+// Islands and traffic on a spiral round the origin, the level piece beyond `targetFi`.
+void IslandsGen::SpiralLayout(std::int32_t level) {
+    const GameManager* gm = GameManager::instance();
+    freeShipNum = gm ? gm->activeShipNum : 0;
+    const float end = static_cast<float>(level + 5);
+    for (int step = 0;; ++step) {
+        const float a = 0.01f * static_cast<float>(step);
+        if (a >= end) break;
+        if (a <= angleNext) continue;
+        const float r = a * spiralPitch;
+        const Vec3 at{std::cos(a) * r - 128, 0, std::sin(a) * r - 128};
+        if (a > targetFi && !targetSet) {
+            targetSet = true;
+            if (isFixedLevels) FixedLevelSet(true, false, at);
+        } else if (Random::value() < 0.2f && shipN < freeShipNum) {
+            ActiveShipSet(at.x, at.z);
+            ++shipN;
+        } else {
+            islandPos = {at.x, -1, at.z};
+            if (islandTemplate) world().Instantiate(islandTemplate).transform().SetPosition(islandPos);
+        }
+        dl = Random::Range(kDiff + 256, 2048 + 3 * kDiff);
+        angleNext += dl / r;
+    }
+}
+
+void IslandsGen::FixedLevelSet(bool isMove, bool withActive, const Vec3& targetPos) {
+    const GameManager* gm = GameManager::instance();
+    const std::int32_t level = gm ? gm->levelDiff : 0;
+    if (withActive) {
+        // Scattered over a disc, apart from each other and from the origin, and clear of the
+        // piece's own corridor. Unfilled entries stay at the origin, so they keep ships off it.
+        freeShipNum = gm ? gm->activeShipNum : 0;
+        std::vector<Vec2> placed(static_cast<std::size_t>(std::max(freeShipNum, 0)), Vec2{0, 0});
+        const float zMax = level == 18 ? 3000.f : 2000.f;
+        // A bound on the draws: a crowd the disc cannot hold gets as many ships as fit.
+        const int draws = kTrafficDrawsPerShip * std::max(freeShipNum, 1);
+        for (int i = 0; i < draws && shipN < freeShipNum; ++i) {
+            const Vec2 p = Random::insideUnitCircle() * kTrafficDisc;
+            bool usable = true;
+            for (const Vec2& other : placed) {
+                if (glm::distance(p, other) < kTrafficSpacing) usable = false;
+            }
+            const bool inCorridor = p.x > -2000 && p.x < 2000 && p.y > -1000 && p.y < zMax;
+            if (!usable || inCorridor) continue;
+            ActiveShipSet(p.x, p.y);
+            placed[static_cast<std::size_t>(shipN)] = p;
+            ++shipN;
+        }
+    }
+    GameObject* piece = fixedLevel.get();
+    if (!piece) return;
+    if (isMove) piece->transform().SetPosition(targetPos);
+    Transform* base = piece->transform().Find("BaseLevel");
+    if (!base) {
+        Log::Error("IslandsGen: the level piece has no BaseLevel berth");
+        return;
+    }
+    if (targetGate) {
+        targetGate->transform().SetPosition(base->position());
+        targetGate->transform().SetEulerAngles(base->eulerAngles());
+    }
+    base->gameObject().SetActive(false);
+    Show(gateMesh, false);
+    const Transform* distPoint = piece->transform().Find("DistPoint");
+    const Vec3 d = (distPoint ? distPoint : base)->position();
+    const Vec3 f = targetFrame ? targetFrame->position() : Vec3{0, 0, 0};
+    if (Indicator* indicator = world().FindObjectOfType<Indicator>()) {
+        indicator->startDistance = (glm::length(f - d) + glm::length(d)) / Indicator::kMile;
+    }
+}
+
+ShipNew& IslandsGen::CreateShipCopy(std::int32_t type, const Vec3& position, float yaw) {
+    GameManager* gm = GameManager::instance();
+    GameObject& hull = world().Instantiate(gm->shipTemplates[static_cast<std::size_t>(type)],
+                                           position, math::FromEuler(0, yaw, 0));
+    ShipNew* s = hull.GetComponent<ShipNew>();
+    s->templateInd = type;
+    return *s;
+}
+
+void IslandsGen::ActiveShipSet(float shipPositionX, float shipPositionZ) {
+    GameManager* gm = GameManager::instance();
+    if (!gm || gm->shipTemplates.empty()) return;
+    const std::int32_t type = Random::Range(0, static_cast<std::int32_t>(gm->shipTemplates.size()));
+    // Bow toward the origin, then turned a little either way.
+    const float toOrigin = glm::degrees(std::atan2(-shipPositionX, -shipPositionZ));
+    const float yaw = toOrigin + static_cast<float>(Random::Range(-30, 30));
+    ShipNew& traffic = CreateShipCopy(type, {shipPositionX, 0, shipPositionZ}, yaw);
+    traffic.isActive = true;  // sails its free route once the traffic controller steers it
 }
 
 void IslandsGen::SetGateYaw(float yaw) {

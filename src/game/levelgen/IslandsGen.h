@@ -5,9 +5,9 @@
 // berths on. Afterwards only its timed routines run: the robot's placement at the berth and
 // the deformation test's push.
 //
-// Built so far: the open sea of levels 0 to 3 and the placeholders of the other ordinary
-// levels (the gate where the scene put it). The level pieces, the spiral of islands and
-// traffic, the harbour, the sandbox chart and the terrain channels come with their parts.
+// The definitions are split by kind: IslandsGen.cpp (the common start, the ordinary sea with
+// its level pieces and spiral, departures, the robot), IslandsGenLayouts.cpp (the sandbox
+// chart and the terrain channels) and IslandsGenHazards.cpp (icebergs, buildings, mines).
 
 #include <array>
 #include <cstdint>
@@ -17,11 +17,13 @@
 #include "core/Component.h"
 #include "core/Object.h"
 #include "core/Template.h"
+#include "game/state/SaveSand.h"
 #include "math/Types.h"
 
 namespace dm {
 
 class GameObject;
+class LineRenderer;
 class ShipNew;
 class Transform;
 
@@ -42,6 +44,13 @@ public:
     static constexpr float kRobotFenderSquash = 0.3f;  // metres the robot presses into the fenders
     static constexpr float kDeformPush = 2;  // force per physics step of the deformation test
 
+    // Berthing side of each level piece, by its index in the list in use.
+    static constexpr std::array<std::int32_t, 15> kFixedPort{1, 1, 1, 1, -1, 1, -1, 1,
+                                                             1, 1, -1, 1, -1, -1, -1};
+    static constexpr float kTrafficDisc = 4000;     // traffic scattered around a level piece
+    static constexpr float kTrafficSpacing = 300;   // metres between traffic ships
+    static constexpr int kTrafficDrawsPerShip = 200;  // then the scatter gives up on a ship
+
     // ----- scene parts
     Ref<Transform> target;       // the target circle of levels 0 and 1
     Ref<GameObject> targetGate;  // the mooring gate; the tugs' places are its children
@@ -53,6 +62,11 @@ public:
     std::vector<Ref<Transform>> tugs;
     float buildingsDensity = 0;  // chance per free land cell of a building; scaled at start
     bool isTerrainLevel = false, isTerrainLevelNew = false;  // the terrain scenes' builders
+    Template islandTemplate;                // the spiral's islands
+    Template boxTemplate;                   // a block of a sandbox chart
+    std::vector<Template> fixedLevelsPref;  // the level pieces, by levelDiff - deltaLevel
+    float spiralPitch = 60;  // metres of spiral radius per radian of spiral angle
+    Ref<LineRenderer> lineRenderer;  // draws the terrain channel's path
 
     // ----- hazards and scenery (IslandsGenHazards.cpp)
     Template icebergTemplate;
@@ -64,6 +78,14 @@ public:
 
     // ----- worked out at start
     Ref<Transform> ship;
+    Ref<GameObject> fixedLevel;  // the placed copy of the level piece
+    SaveSand saveSand;           // the sandbox chart read at start
+    float dl = 0;                // the spiral's last step along its arc, metres
+    bool targetSet = false;      // the level piece stands on the spiral
+    std::int32_t freeShipNum = 0, shipN = 0;  // traffic ships asked for, and placed
+    std::int32_t terrainLevelInd = 0;
+    Vec3 islandPos{0, 0, 0}, terrainStartPos{0, 0, 0}, terrainEndPos{0, 0, 0};
+    std::vector<Vec3> indicatorMeshPath, fullMeshPath;  // corners of the terrain paths
     std::int32_t isPort = 1;  // berthing side: 1 starboard side to, -1 port side to
     bool isTurn = false;      // a harbour level whose gate is turned by 90 degrees
     bool isFixedLevels = false;
@@ -78,6 +100,11 @@ public:
 
     // Puts the ship into the berth frame, alongside, for a departure level.
     void DepartureLevelSet();
+    // Places the level piece (moved to `targetPos` when `isMove`), the gate on its berth and,
+    // with `withActive`, the traffic ships around it.
+    void FixedLevelSet(bool isMove, bool withActive, const Vec3& targetPos);
+    // One traffic ship at (x, 0, z), headed roughly for the origin.
+    void ActiveShipSet(float shipPositionX, float shipPositionZ);
 
     // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
     // the routine started last at every level's start.
@@ -90,6 +117,15 @@ public:
 private:
     ShipNew* CreateShip();
     void OrdinarySeaLayout();
+    void SpiralLayout(std::int32_t level);
+    void SandboxLayout();
+    void TerrainLayout();
+    void RebuildNavMesh();
+    // Corners of the navigation path over every area; empty without a route.
+    std::vector<Vec3> NavigationPath(const Vec3& from, const Vec3& to);
+    Routine BuildStaticMesh();
+    Routine TerrainPathCalc();
+    ShipNew& CreateShipCopy(std::int32_t type, const Vec3& position, float yaw);
     void TugFlip();
     float ShipWidth() const;
     void SetGateYaw(float yaw);

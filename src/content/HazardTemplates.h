@@ -1,0 +1,33 @@
+#pragma once
+// What the level builder scatters once a level is laid out: icebergs, sea mines and the blast
+// a mine makes, and the harbour buildings, as the templates a scene hands to the builder and
+// to the game state.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Template.h"
+
+namespace dm::content {
+
+// A drifting berg: a rigid body without gravity (it holds its draught and never tips), a
+// constant force the builder points downwind, its model and hull collider under the first
+// child, whose scale is the berg's footprint. The builder overwrites mass and scale (both from
+// 75 to 250 and more), and switches the model on when the berg has found its spot.
+Template IcebergTemplate();
+
+// A moored sea mine riding at the surface: a static sphere tagged "Bomb", which a ship's
+// contact sets off.
+Template MineTemplate();
+
+// The mine's blast: fire, a column of spray and smoke with a bang, gone after a few seconds.
+Template MineExplosionTemplate();
+
+// Harbour buildings by group, each group's children the alternatives one cell may get:
+// quay sheds, office blocks, city towers. Every building stands on a static box collider
+// with its ground floor at y = 0.
+std::vector<Template> BuildingGroups();
+// Metres each group is let into the ground, so no corner of a sloping cell floats.
+std::vector<std::int32_t> BuildingHeights();
+
+}  // namespace dm::content

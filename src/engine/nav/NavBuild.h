@@ -1,0 +1,92 @@
+#pragma once
+// Private to the navigation module: what a build takes from the scene, as plain world-space
+// data, and the build of one tile from it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/Types.h"
+
+namespace dm {
+class World;
+struct NavMeshBuildSettings;
+}  // namespace dm
+
+namespace dm::nav_detail {
+
+// The build's numbers, worked out once from the settings.
+struct Config {
+    float cs = 10, ch = 1;
+    int tileSize = 128;  // cells, without the border
+    int border = 5;      // cells each tile reads beyond its edge, so neighbours agree
+    float tileWorld = 1280;
+    int tilesX = 1, tilesZ = 1;
+    Vec2 origin{0, 0};  // x, z of the first tile's corner: the sea's corner
+    Vec2 seaMin{0, 0}, seaMax{0, 0};
+    float keelY = -8;  // the walkable plane: a ship's keel
+    float topY = 40;   // what starts above this passes over the ship
+    int walkableHeight = 48, walkableClimb = 1, walkableRadius = 2;  // cells
+    float agentRadius = 15, agentHeight = 48;
+    int maxPolysPerTile = 1 << 14;
+};
+
+// A static collider as triangles. A closed shape is solid between its lowest and highest
+// surface in every column; an open one (`fillDown`) is land from its lowest vertex up.
+struct Solid {
+    std::vector<float> verts;  // x, y, z
+    std::vector<int> tris;
+    Vec3 min{0}, max{0};
+    bool fillDown = false;
+};
+
+// A keep-out disc: the obstacle sphere cut by the water column.
+struct KeepOut {
+    Vec2 center{0, 0};
+    float radius = 0;
+};
+
+struct AreaVolume {
+    std::vector<float> footprint;  // convex, x, y, z per corner (y unused)
+    Vec2 min{0, 0}, max{0, 0};
+    int area = 0;
+};
+
+struct SceneInput {
+    std::vector<Solid> solids;
+    std::vector<KeepOut> keepOuts;
+    std::vector<AreaVolume> volumes;
+};
+
+// The scene's static colliders, active obstacles and area volumes that reach into the water
+// column [keelY, topY].
+SceneInput Gather(const World& world, const Config& c);
+
+// A finished tile for the navigation mesh: the library's tile data (freed by the mesh it joins,
+// or by FreeTile), or none when the tile holds no water.
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+};
+void FreeTile(TileData& t);
+
+// What went wrong while building, for the log.
+struct BuildLog {
+    std::vector<std::string> errors;
+};
+
+TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
+
+// Most of a level is open sea, and every tile of it comes out the same, counted from its own
+// corner: such tiles are built once and placed as often as needed.
+bool IsOpen(const Config& c, const SceneInput& in, int tx, int tz);
+struct OpenTile;
+struct OpenTileDeleter {
+    void operator()(OpenTile* t) const;
+};
+using OpenTilePtr = std::unique_ptr<OpenTile, OpenTileDeleter>;
+OpenTilePtr BuildOpenTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
+TileData PlaceOpenTile(const Config& c, const OpenTile& open, int tx, int tz, BuildLog& log);
+
+}  // namespace dm::nav_detail

@@ -1,0 +1,186 @@
+#include "nav/NavMeshSurface.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Log.h"
+#include "nav/NavBuild.h"
+#include "nav/NavMeshData.h"
+
+namespace dm {
+
+namespace {
+
+constexpr int kQueryNodes = 16384;
+constexpr int kRefBits = 22;  // tile and polygon bits of a 32-bit reference; the rest is salt
+
+// Why these settings cannot build, or empty.
+std::string Check(const NavMeshBuildSettings& s) {
+    if (!(s.areaSize.x > 0 && s.areaSize.y > 0)) return "the sea area is empty";
+    if (!(s.cellSize > 0 && s.cellHeight > 0)) return "cell sizes must be positive";
+    if (s.tileSize < 16 || s.tileSize > 1024) return "tiles must be 16 to 1024 cells wide";
+    if (!(s.agentRadius >= 0 && s.draught >= 0 && s.clearance >= 0))
+        return "ship sizes must not be negative";
+    if ((s.draught + s.clearance) / s.cellHeight > 1000) return "the cell height is too fine";
+    return {};
+}
+
+nav_detail::Config MakeConfig(const NavMeshBuildSettings& s) {
+    nav_detail::Config c;
+    c.cs = s.cellSize;
+    c.ch = s.cellHeight;
+    c.tileSize = s.tileSize;
+    // One cell more than the radius: simplifying the outlines cuts corners by about a cell,
+    // and a ship should not find that out on an island's point.
+    c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 1;
+    c.border = c.walkableRadius + 3;
+    c.tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
+    c.seaMin = s.areaCenter - s.areaSize * 0.5f;
+    c.seaMax = s.areaCenter + s.areaSize * 0.5f;
+    c.origin = c.seaMin;
+    c.tilesX = static_cast<int>(std::ceil(s.areaSize.x / c.tileWorld));
+    c.tilesZ = static_cast<int>(std::ceil(s.areaSize.y / c.tileWorld));
+    c.keelY = s.seaLevel - s.draught;
+    c.topY = s.seaLevel + s.clearance;
+    c.agentRadius = s.agentRadius;
+    c.agentHeight = s.draught + s.clearance;
+    c.walkableHeight = std::max(1, static_cast<int>(std::ceil(c.agentHeight / s.cellHeight)));
+    c.walkableClimb = 1;
+    return c;
+}
+
+int Bits(int count) {
+    int bits = 0;
+    while ((1 << bits) < count)
+        ++bits;
+    return bits;
+}
+
+// Every tile, spread over `threads` workers; the results by tile index.
+std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
+                                             const nav_detail::SceneInput& in, int threads,
+                                             nav_detail::BuildLog& log) {
+    const int count = c.tilesX * c.tilesZ;
+    std::vector<nav_detail::TileData> tiles(static_cast<std::size_t>(count));
+    std::vector<nav_detail::BuildLog> logs(static_cast<std::size_t>(threads));
+    std::vector<char> open(static_cast<std::size_t>(count));
+    nav_detail::OpenTilePtr openSea;
+    for (int i = 0; i < count; ++i) {
+        open[static_cast<std::size_t>(i)] = nav_detail::IsOpen(c, in, i % c.tilesX, i / c.tilesX);
+        if (open[static_cast<std::size_t>(i)] && !openSea)
+            openSea = nav_detail::BuildOpenTile(c, in, i % c.tilesX, i / c.tilesX, log);
+    }
+    std::atomic<int> next{0};
+    auto work = [&](nav_detail::BuildLog& own) {
+        for (int i = next++; i < count; i = next++) {
+            const int tx = i % c.tilesX, tz = i / c.tilesX;
+            tiles[static_cast<std::size_t>(i)] =
+                open[static_cast<std::size_t>(i)] && openSea
+                    ? nav_detail::PlaceOpenTile(c, *openSea, tx, tz, own)
+                    : nav_detail::BuildTile(c, in, tx, tz, own);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work, std::ref(logs[static_cast<std::size_t>(t)]));
+    work(logs[0]);
+    for (std::thread& t : pool)
+        t.join();
+    for (const nav_detail::BuildLog& l : logs)
+        log.errors.insert(log.errors.end(), l.errors.begin(), l.errors.end());
+    return tiles;
+}
+
+}  // namespace
+
+NavMeshSurface::NavMeshSurface(World& world, const NavMeshBuildSettings& s)
+    : settings(s), world_(world) {
+    world_.ProvideService<NavMeshSurface>(this);
+}
+
+NavMeshSurface::~NavMeshSurface() {
+    if (world_.Service<NavMeshSurface>() == this) world_.ProvideService<NavMeshSurface>(nullptr);
+}
+
+NavMeshSurface* NavMeshSurface::Of(const World& world) {
+    return world.Service<NavMeshSurface>();
+}
+
+void NavMeshSurface::Clear() {
+    mesh_.reset();
+}
+
+bool NavMeshSurface::hasNavMesh() const {
+    return mesh_ != nullptr;
+}
+int NavMeshSurface::tileCount() const {
+    return mesh_ ? mesh_->tiles : 0;
+}
+int NavMeshSurface::polygonCount() const {
+    return mesh_ ? mesh_->polygons : 0;
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    Clear();
+    auto refuse = [](const std::string& why) {
+        Log::Error("Navigation mesh not built: " + why);
+        return false;
+    };
+    if (std::string why = Check(settings); !why.empty()) return refuse(why);
+    nav_detail::Config c = MakeConfig(settings);
+    const int tileBits = Bits(c.tilesX * c.tilesZ);
+    if (tileBits > kRefBits - 6) return refuse("too many tiles; use larger cells or tiles");
+    const int polyBits = std::min(kRefBits - tileBits, 16);
+    c.maxPolysPerTile = 1 << polyBits;
+
+    auto mesh = std::make_unique<nav_detail::Mesh>();
+    mesh->nav = dtAllocNavMesh();
+    mesh->query = dtAllocNavMeshQuery();
+    if (!mesh->nav || !mesh->query) return refuse("out of memory");
+    dtNavMeshParams params{};
+    params.orig[0] = c.origin.x;
+    params.orig[1] = c.keelY;
+    params.orig[2] = c.origin.y;
+    params.tileWidth = params.tileHeight = c.tileWorld;
+    params.maxTiles = c.tilesX * c.tilesZ;
+    params.maxPolys = c.maxPolysPerTile;
+    if (dtStatusFailed(mesh->nav->init(&params))) return refuse("the tile grid was refused");
+
+    const nav_detail::SceneInput in = nav_detail::Gather(world_, c);
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads =
+        std::clamp(settings.threads > 0 ? settings.threads : hardware, 1, params.maxTiles);
+    nav_detail::BuildLog log;
+    std::vector<nav_detail::TileData> tiles = BuildTiles(c, in, threads, log);
+
+    // Tiles join in grid order, so the mesh comes out the same whatever the thread count.
+    for (nav_detail::TileData& t : tiles) {
+        if (!t.data) continue;
+        if (dtStatusFailed(mesh->nav->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            nav_detail::FreeTile(t);
+            log.errors.emplace_back("a tile was refused by the mesh");
+            continue;
+        }
+        ++mesh->tiles;
+        mesh->polygons += t.polygons;
+    }
+    for (const std::string& e : log.errors)
+        Log::Error("Navigation mesh: " + e);
+    if (!log.errors.empty()) return refuse("the build failed");
+    if (mesh->polygons == 0) return refuse("no open water in the area");
+    if (dtStatusFailed(mesh->query->init(mesh->nav, kQueryNodes))) return refuse("out of memory");
+
+    mesh->surfaceY = c.keelY + c.ch;
+    mesh->seaLevel = settings.seaLevel;
+    mesh->ch = c.ch;
+    mesh->snap = std::max(settings.snapDistance, 0.f);
+    mesh->reach = glm::length(settings.areaSize);
+    mesh_ = std::move(mesh);
+    return true;
+}
+
+}  // namespace dm

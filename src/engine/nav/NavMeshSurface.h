@@ -1,0 +1,91 @@
+#pragma once
+// The navigation surface of a world: where ships can sail. Create one after the world it
+// serves, as with the physics:
+//     World world;
+//     NavMeshSurface nav(world);
+// It is a service of the world (NavMeshSurface::Of) and holds what the last BuildNavMesh()
+// saw; nothing moves it afterwards, so rebuild when the harbour changes.
+//
+// The walkable surface is the sea over a rectangle of the settings. Everything that reaches
+// into the water column a ship occupies — from its keel (seaLevel - draught) up to its
+// air draught (seaLevel + clearance) — blocks it:
+//   * static colliders (box, sphere, capsule, mesh) of active objects: no rigid body above
+//     them, or a kinematic one; triggers never. Boxes, spheres and capsules are solid; a
+//     triangle mesh counts as land under its surface down to its lowest vertex, as islands
+//     and sea beds are modelled as open surfaces;
+//   * NavMeshObstacle spheres active at the moment of the build.
+// Ships keep agentRadius clear of all of it, and up to a cell more along straight shores:
+// outlines are simplified to about a cell, so the margin is there for the points of islands.
+// NavMeshModifierVolume boxes give the water inside them another area; queries take a mask
+// with bit i for area i (areas past kNavAreaCount do not exist: the mask's high bits are
+// ignored).
+//
+// The sea is built in square tiles (tileSize cells each) on several threads, and the tiles
+// of open sea are built once and repeated, so a 20 km level builds in a fraction of a second.
+// A build that fails is logged and leaves no mesh.
+
+#include <memory>
+
+#include "core/World.h"
+#include "math/Types.h"
+#include "nav/NavMeshPath.h"
+
+namespace dm {
+
+namespace nav_detail {
+struct Mesh;
+}
+
+// Areas 0 .. kNavAreaCount - 1; open water is area 0.
+inline constexpr int kNavAreaCount = 16;
+inline constexpr int kNavDefaultArea = 0;
+inline constexpr int kNavAllAreas = -1;
+
+struct NavMeshBuildSettings {
+    Vec2 areaCenter{0, 0};        // x, z of the sea rectangle's centre
+    Vec2 areaSize{20000, 20000};  // x, z extent in metres
+    float seaLevel = 0;
+    float agentRadius = 15;  // half the beam of the widest ship, plus a margin
+    float draught = 8;       // keel depth below sea level
+    float clearance = 40;    // air draught: what passes above this is no obstacle
+    float cellSize = 10;     // horizontal resolution
+    float cellHeight = 1;    // vertical resolution
+    int tileSize = 128;      // cells along a tile's side
+    // Path queries snap their points to the water within this many metres (horizontally).
+    float snapDistance = 50;
+    int threads = 0;  // 0: one per hardware thread
+};
+
+class NavMeshSurface {
+public:
+    explicit NavMeshSurface(World& world, const NavMeshBuildSettings& settings = {});
+    ~NavMeshSurface();
+    NavMeshSurface(const NavMeshSurface&) = delete;
+    NavMeshSurface& operator=(const NavMeshSurface&) = delete;
+
+    // The navigation surface of `world`, or nullptr when it has none.
+    static NavMeshSurface* Of(const World& world);
+
+    World& world() const { return world_; }
+    NavMeshBuildSettings settings;
+
+    // Collect the scene as it is now and build the mesh; the old one goes. False (and logged)
+    // when nothing could be built: the mesh is then empty.
+    bool BuildNavMesh();
+    void Clear();
+    bool hasNavMesh() const;
+    int tileCount() const;
+    int polygonCount() const;
+
+    // The corners from `from` to `to` over areas in `areaMask`, both snapped to the water
+    // within snapDistance. An end that cannot be reached (or is not near the water at all)
+    // gives a partial path to the nearest reachable point; a start off the mesh, or no mesh,
+    // gives no corners. True when there are corners. One query at a time per surface.
+    bool CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path);
+
+private:
+    World& world_;
+    std::unique_ptr<nav_detail::Mesh> mesh_;
+};
+
+}  // namespace dm

@@ -1,0 +1,283 @@
+// One tile of the navigation mesh, built with Recast. The walkable surface is a flat plane at
+// the keel of a ship, over the sea's rectangle; every collider reaching into the water column
+// is stamped into the height field as one solid span per column, so that hollow shapes
+// (a box's inside, the ground under an island's surface) never count as water.
+
+#include <Recast.h>
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "nav/NavBuild.h"
+
+namespace dm::nav_detail {
+
+namespace {
+
+// Recast's area ids: 0 is blocked, so our area a is a + 1 during the build.
+constexpr unsigned char ToRecastArea(int area) {
+    return static_cast<unsigned char>(area + 1);
+}
+
+constexpr int kMinRegionCells = 16;     // lone specks of water smaller than this go
+constexpr int kMergeRegionCells = 400;  // small regions join their neighbours
+constexpr float kEdgeError = 1.3f;      // cells a simplified outline may stray
+constexpr int kVertsPerPoly = 6;
+
+// Collects Recast's error messages for the log.
+class Context : public rcContext {
+public:
+    explicit Context(BuildLog& log) : rcContext(true), log_(log) { enableTimer(false); }
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR && log_.errors.size() < 8) log_.errors.emplace_back(msg, len);
+    }
+
+private:
+    BuildLog& log_;
+};
+
+struct FreeRc {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+template <class T>
+using RcPtr = std::unique_ptr<T, FreeRc>;
+
+bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax) {
+    return amin.x <= bmax[0] && amax.x >= bmin[0] && amin.y <= bmax[2] && amax.y >= bmin[2];
+}
+
+// The tile's height field box: the tile and its border, from under the keel to over the top.
+void ReadBounds(const Config& c, int tx, int tz, float* bmin, float* bmax) {
+    const float pad = static_cast<float>(c.border) * c.cs;
+    const float span = static_cast<float>(c.tileSize + 2 * c.border) * c.cs;
+    bmin[0] = c.origin.x + static_cast<float>(tx) * c.tileWorld - pad;
+    bmin[1] = c.keelY - 2 * c.ch;
+    bmin[2] = c.origin.y + static_cast<float>(tz) * c.tileWorld - pad;
+    bmax[0] = bmin[0] + span;
+    bmax[1] = c.topY + 2 * c.ch;
+    bmax[2] = bmin[2] + span;
+}
+
+// Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
+// own into a scratch field over its footprint, whose spans per column are then joined.
+void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, BuildLog& log) {
+    const int x0 = std::max(0, static_cast<int>(std::floor((s.min.x - hf.bmin[0]) / c.cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((s.min.z - hf.bmin[2]) / c.cs)));
+    const int x1 =
+        std::min(hf.width - 1, static_cast<int>(std::floor((s.max.x - hf.bmin[0]) / c.cs)));
+    const int z1 =
+        std::min(hf.height - 1, static_cast<int>(std::floor((s.max.z - hf.bmin[2]) / c.cs)));
+    if (x0 > x1 || z0 > z1) return;
+
+    // Tall solids (mountains) get coarser scratch heights so they fit the span field.
+    const float tall = s.max.y - s.min.y + 2 * c.ch;
+    const float sch = std::max(c.ch, tall / static_cast<float>(RC_SPAN_MAX_HEIGHT - 2));
+    const float sbmin[3] = {hf.bmin[0] + static_cast<float>(x0) * c.cs, s.min.y - sch,
+                            hf.bmin[2] + static_cast<float>(z0) * c.cs};
+    const float sbmax[3] = {hf.bmin[0] + static_cast<float>(x1 + 1) * c.cs, s.max.y + sch,
+                            hf.bmin[2] + static_cast<float>(z1 + 1) * c.cs};
+    RcPtr<rcHeightfield> scratch(rcAllocHeightfield());
+    const int w = x1 - x0 + 1, h = z1 - z0 + 1;
+    if (!scratch || !rcCreateHeightfield(&ctx, *scratch, w, h, sbmin, sbmax, c.cs, sch)) {
+        log.errors.emplace_back("out of memory for a collider's height field");
+        return;
+    }
+    const int nv = static_cast<int>(s.verts.size() / 3), nt = static_cast<int>(s.tris.size() / 3);
+    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 1);
+    if (!rcRasterizeTriangles(&ctx, s.verts.data(), nv, s.tris.data(), areas.data(), nt, *scratch,
+                              0)) {
+        return;
+    }
+
+    const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / c.ch));
+    for (int z = 0; z < h; ++z) {
+        for (int x = 0; x < w; ++x) {
+            const rcSpan* span = scratch->spans[x + z * w];
+            if (!span) continue;
+            unsigned lo = span->smin, hi = span->smax;
+            for (; span; span = span->next) {
+                lo = std::min<unsigned>(lo, span->smin);
+                hi = std::max<unsigned>(hi, span->smax);
+            }
+            const float bottom = s.fillDown ? s.min.y : sbmin[1] + static_cast<float>(lo) * sch;
+            const float roof = sbmin[1] + static_cast<float>(hi) * sch;
+            if (roof < hf.bmin[1] || bottom > hf.bmax[1]) continue;
+            const int smin =
+                std::clamp(static_cast<int>(std::floor((bottom - hf.bmin[1]) / c.ch)), 0, top - 1);
+            const int smax =
+                std::clamp(static_cast<int>(std::ceil((roof - hf.bmin[1]) / c.ch)), smin + 1, top);
+            rcAddSpan(&ctx, hf, x0 + x, z0 + z, static_cast<unsigned short>(smin),
+                      static_cast<unsigned short>(smax), RC_NULL_AREA, 1);
+        }
+    }
+}
+
+// The tile's polygons, areas and flags ours; none when the tile holds no water.
+RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {
+    Context ctx(log);
+    const std::string where = "tile " + std::to_string(tx) + "," + std::to_string(tz) + ": ";
+    auto fail = [&](const char* what) {
+        log.errors.push_back(where + what);
+        return RcPtr<rcPolyMesh>();
+    };
+
+    const int cells = c.tileSize + 2 * c.border;
+    float bmin[3], bmax[3];
+    ReadBounds(c, tx, tz, bmin, bmax);
+
+    RcPtr<rcHeightfield> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cells, cells, bmin, bmax, c.cs, c.ch))
+        return fail("out of memory for the height field");
+
+    // The water: the sea's rectangle at keel depth, cut to this tile.
+    const float x0 = std::max(c.seaMin.x, bmin[0]), x1 = std::min(c.seaMax.x, bmax[0]);
+    const float z0 = std::max(c.seaMin.y, bmin[2]), z1 = std::min(c.seaMax.y, bmax[2]);
+    if (x0 >= x1 || z0 >= z1) return nullptr;
+    const float water[12] = {x0, c.keelY, z0, x1, c.keelY, z0, x1, c.keelY, z1, x0, c.keelY, z1};
+    const int waterTris[6] = {0, 1, 2, 0, 2, 3};
+    const unsigned char waterAreas[2] = {ToRecastArea(0), ToRecastArea(0)};
+    if (!rcRasterizeTriangles(&ctx, water, 4, waterTris, waterAreas, 2, *hf, 1))
+        return fail("could not rasterize the water");
+
+    for (const Solid& s : in.solids) {
+        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax))
+            Stamp(ctx, c, s, *hf, log);
+    }
+    // Water with a solid less than a ship's height above it is no water.
+    rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *hf);
+
+    RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *hf, *chf))
+        return fail("could not build the compact height field");
+    hf.reset();
+
+    // Keep-outs before the erosion, so ships keep their radius from them too.
+    for (const KeepOut& k : in.keepOuts) {
+        const Vec2 r(k.radius);
+        if (!Overlaps(k.center - r, k.center + r, bmin, bmax)) continue;
+        const float pos[3] = {k.center.x, bmin[1], k.center.y};
+        rcMarkCylinderArea(&ctx, pos, k.radius, bmax[1] - bmin[1], RC_NULL_AREA, *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) return fail("could not erode");
+    for (const AreaVolume& v : in.volumes) {
+        if (!Overlaps(v.min, v.max, bmin, bmax)) continue;
+        rcMarkConvexPolyArea(&ctx, v.footprint.data(), static_cast<int>(v.footprint.size() / 3),
+                             bmin[1], bmax[1], ToRecastArea(v.area), *chf);
+    }
+
+    // Monotone regions: the fastest partition, and a sea has few corners to spoil it.
+    if (!rcBuildRegionsMonotone(&ctx, *chf, c.border, kMinRegionCells, kMergeRegionCells))
+        return fail("could not build regions");
+    RcPtr<rcContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, kEdgeError, 0, *cset))
+        return fail("could not build contours");
+    if (cset->nconts == 0) return nullptr;
+    RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kVertsPerPoly, *pmesh))
+        return fail("could not build polygons");
+    if (pmesh->npolys == 0) return nullptr;
+    if (pmesh->npolys > c.maxPolysPerTile) return fail("too many polygons for one tile");
+
+    // Back to our areas; the flags carry one bit per area for the query's mask.
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        const int area = std::max(pmesh->areas[i] - 1, 0);
+        pmesh->areas[i] = static_cast<unsigned char>(area);
+        pmesh->flags[i] = static_cast<unsigned short>(1u << area);
+    }
+    return pmesh;
+}
+
+// The polygons packed for the mesh as tile (tx, tz): the polygons' cells count from the
+// tile's corner, so one set of open-sea polygons serves every open tile.
+TileData Pack(const Config& c, const rcPolyMesh& pmesh, int tx, int tz, BuildLog& log) {
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh.verts;
+    p.vertCount = pmesh.nverts;
+    p.polys = pmesh.polys;
+    p.polyAreas = pmesh.areas;
+    p.polyFlags = pmesh.flags;
+    p.polyCount = pmesh.npolys;
+    p.nvp = pmesh.nvp;
+    p.walkableHeight = c.agentHeight;
+    p.walkableRadius = c.agentRadius;
+    p.walkableClimb = c.ch;
+    p.tileX = tx;
+    p.tileY = tz;
+    p.tileLayer = 0;
+    p.bmin[0] = c.origin.x + static_cast<float>(tx) * c.tileWorld;
+    p.bmin[1] = pmesh.bmin[1];
+    p.bmin[2] = c.origin.y + static_cast<float>(tz) * c.tileWorld;
+    for (int i = 0; i < 3; ++i)
+        p.bmax[i] = p.bmin[i] + (pmesh.bmax[i] - pmesh.bmin[i]);
+    p.cs = c.cs;
+    p.ch = c.ch;
+    p.buildBvTree = true;
+    TileData t;
+    if (!dtCreateNavMeshData(&p, &t.data, &t.size)) {
+        log.errors.push_back("tile " + std::to_string(tx) + "," + std::to_string(tz) +
+                             ": could not pack the tile");
+        return {};
+    }
+    t.polygons = pmesh.npolys;
+    return t;
+}
+
+}  // namespace
+
+struct OpenTile {
+    RcPtr<rcPolyMesh> polys;
+};
+void OpenTileDeleter::operator()(OpenTile* t) const {
+    delete t;
+}
+
+void FreeTile(TileData& t) {
+    dtFree(t.data);
+    t = {};
+}
+
+bool IsOpen(const Config& c, const SceneInput& in, int tx, int tz) {
+    float bmin[3], bmax[3];
+    ReadBounds(c, tx, tz, bmin, bmax);
+    if (bmin[0] < c.seaMin.x || bmin[2] < c.seaMin.y || bmax[0] > c.seaMax.x ||
+        bmax[2] > c.seaMax.y)
+        return false;
+    for (const Solid& s : in.solids) {
+        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) return false;
+    }
+    for (const KeepOut& k : in.keepOuts) {
+        if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax))
+            return false;
+    }
+    for (const AreaVolume& v : in.volumes) {
+        if (Overlaps(v.min, v.max, bmin, bmax)) return false;
+    }
+    return true;
+}
+
+OpenTilePtr BuildOpenTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {
+    RcPtr<rcPolyMesh> polys = BuildPolys(c, in, tx, tz, log);
+    if (!polys) return nullptr;
+    return OpenTilePtr(new OpenTile{std::move(polys)});
+}
+
+TileData PlaceOpenTile(const Config& c, const OpenTile& open, int tx, int tz, BuildLog& log) {
+    return Pack(c, *open.polys, tx, tz, log);
+}
+
+TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {
+    RcPtr<rcPolyMesh> polys = BuildPolys(c, in, tx, tz, log);
+    return polys ? Pack(c, *polys, tx, tz, log) : TileData{};
+}
+
+}  // namespace dm::nav_detail

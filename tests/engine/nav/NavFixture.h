@@ -1,0 +1,87 @@
+#pragma once
+// A small sea (2 km square, 4 x 4 tiles) with a headless world, and what the tests check paths
+// with.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/GameObject.h"
+#include "nav/NavMeshSurface.h"
+#include "physics/BoxCollider.h"
+#include "support/HeadlessWorld.h"
+
+namespace dm::test {
+
+// Blocked water, as seen from above.
+using Footprint = std::function<bool(float x, float z)>;
+
+inline Footprint Rect(float cx, float cz, float halfX, float halfZ) {
+    return [=](float x, float z) { return std::abs(x - cx) < halfX && std::abs(z - cz) < halfZ; };
+}
+inline Footprint Disc(float cx, float cz, float r) {
+    return [=](float x, float z) { return (x - cx) * (x - cx) + (z - cz) * (z - cz) < r * r; };
+}
+
+// Public: table cases build their scenes through it.
+class NavTest : public ::testing::Test {
+public:
+    static constexpr float kRadius = 15;
+    // Either side of the middle, straight across it: what the obstacles stand in the way of.
+    const Vec3 kWest{-500, 0, 0};
+    const Vec3 kEast{500, 0, 0};
+
+    HeadlessWorld h;
+    NavMeshSurface nav{h.world, SmallSea()};
+
+    static NavMeshBuildSettings SmallSea() {
+        NavMeshBuildSettings s;
+        s.areaSize = {2000, 2000};
+        s.agentRadius = kRadius;
+        s.tileSize = 50;  // 500 m tiles: paths across the middle cross tile seams
+        return s;
+    }
+
+    World& world() { return h.world; }
+    GameObject& Object(const std::string& name, const Vec3& position = {0, 0, 0}) {
+        GameObject& o = h.world.CreateObject(name);
+        o.transform().localPosition = position;
+        return o;
+    }
+    // A box island 200 m square standing from the sea bed to 20 m above the water.
+    GameObject& BoxIsland(const std::string& name = "island", const Vec3& at = {0, 0, 0}) {
+        GameObject& o = Object(name, at);
+        o.AddComponent<BoxCollider>(Vec3(200, 60, 200), Vec3(0, -10, 0));
+        return o;
+    }
+
+    NavMeshPath Path(const Vec3& from, const Vec3& to, int mask = kNavAllAreas) {
+        NavMeshPath p;
+        nav.CalculatePath(from, to, mask, p);
+        return p;
+    }
+};
+
+// The first point on the path's segments (sampled every metre) inside `blocked`, if any.
+inline std::string Crossing(const NavMeshPath& p, const Footprint& blocked) {
+    for (std::size_t i = 0; i + 1 < p.corners.size(); ++i) {
+        const Vec3 a = p.corners[i], b = p.corners[i + 1];
+        const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
+        for (int s = 0; s <= steps; ++s) {
+            const Vec3 q = a + (b - a) * (static_cast<float>(s) / static_cast<float>(steps));
+            if (blocked(q.x, q.z)) {
+                return "segment " + std::to_string(i) + " crosses at (" + std::to_string(q.x) +
+                       ", " + std::to_string(q.z) + ")";
+            }
+        }
+    }
+    return {};
+}
+
+inline float Flat(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace dm::test
