@@ -35,13 +35,14 @@ void Island(World& world, const Vec3& at, float radius, float height) {
                            radius * t * std::cos(a));
         }
     }
-    auto at_ = [](int ring, int s) {
+    auto vertex = [](int ring, int s) {
         return ring == 0 ? 0u : static_cast<std::uint32_t>(1 + (ring - 1) * kSides + s % kSides);
     };
     for (int r = 0; r < kRings; ++r) {
         for (int s = 0; s < kSides; ++s) {
-            idx.insert(idx.end(), {at_(r, s), at_(r + 1, s), at_(r + 1, s + 1)});
-            if (r > 0) idx.insert(idx.end(), {at_(r, s), at_(r + 1, s + 1), at_(r, s + 1)});
+            idx.insert(idx.end(), {vertex(r, s), vertex(r + 1, s), vertex(r + 1, s + 1)});
+            if (r > 0)
+                idx.insert(idx.end(), {vertex(r, s), vertex(r + 1, s + 1), vertex(r, s + 1)});
         }
     }
     GameObject& o = world.CreateObject("island");

@@ -2,6 +2,7 @@
 
 #include "content/HazardTemplates.h"
 #include "content/SeaLevel.h"
+#include "content/levels/TerrainScenes.h"
 #include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
@@ -32,9 +33,8 @@ void RegisterScenes(World& world) {
     world.RegisterScene(kMenuScene, "Menu", BuildMenu);
     world.RegisterScene(kSeaScene, "Sea", BuildSeaLevel);
     world.RegisterScene(kSandboxScene, "Sandbox", BuildSandbox);
-    // Until their landscapes are built, the terrain levels are sailed on the open sea.
-    world.RegisterScene(kTerrainSceneA, "TerrainA", BuildSeaLevel);
-    world.RegisterScene(kTerrainSceneB, "TerrainB", BuildSeaLevel);
+    world.RegisterScene(kTerrainSceneA, "TerrainA", BuildTerrainSceneA);
+    world.RegisterScene(kTerrainSceneB, "TerrainB", BuildTerrainSceneB);
 }
 
 }  // namespace dm::content

@@ -6,6 +6,7 @@
 
 #include "content/EngineRoom.h"
 #include "content/HazardTemplates.h"
+#include "content/IslandTemplate.h"
 #include "content/SeaScene.h"
 #include "content/camera/CameraRig.h"
 #include "content/levels/HarbourKit.h"
@@ -234,8 +235,7 @@ void BuildSeaBed(World& world) {
 
 }  // namespace
 
-void BuildSeaLevel(World& world) {
-    World::CreationBatch batch(world);
+IslandsGen& BuildLevelScene(World& world) {
     ObjContainer& registry = AddRegistry(world);
     const OpenSea sea = BuildOpenSea(world, registry);
     GameDisp& display = BuildConsole(world, registry);
@@ -248,7 +248,6 @@ void BuildSeaLevel(World& world) {
     const Gate gate = BuildGate(world);
     Transform& circle = BuildTargetCircle(world, display);
     Transform& line = BuildDepartureLine(world);
-    BuildIsland(world);
     BuildSeaBed(world);
     GameObject& start = world.CreateObject("ShipStart");
     start.transform().SetPosition(kShipStart);
@@ -269,6 +268,7 @@ void BuildSeaLevel(World& world) {
     builder.shipStart = &start.transform();
     builder.fixedLevelsPref = LevelPieces();
     builder.boxTemplate = SandBlockTemplate();
+    builder.islandTemplate = IslandTemplate();
     builder.icebergTemplate = IcebergTemplate();
     builder.icebergs.resize(kIcebergCapacity);
     builder.buildingsDensity = kBuildingsDensity;
@@ -277,6 +277,13 @@ void BuildSeaLevel(World& world) {
         sea.HandOver(ship);
         if (CamMgr* c = cameraRig.get()) HandShipToCamera(*c, ship);
     };
+    return builder;
+}
+
+void BuildSeaLevel(World& world) {
+    World::CreationBatch batch(world);
+    BuildLevelScene(world);
+    BuildIsland(world);
 }
 
 }  // namespace dm::content

@@ -11,11 +11,16 @@
 // island lies west of every course, at (-750, -150).
 
 namespace dm {
+class IslandsGen;
 class World;
-}
+}  // namespace dm
 
 namespace dm::content {
 
 void BuildSeaLevel(World& world);
+
+// What every play scene holds: the sea, the console, the camera, the gate, the target
+// circle, the departure line, the ship's starting place, the sea bed and the level builder.
+IslandsGen& BuildLevelScene(World& world);
 
 }  // namespace dm::content

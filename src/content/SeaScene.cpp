@@ -16,6 +16,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
+#include "nav/NavMeshSurface.h"
 #include "physics/PhysicsWorld.h"
 #include "render/RenderSettings.h"
 #include "ui/Canvas.h"
@@ -27,6 +28,7 @@ namespace dm::content {
 
 WorldServices::WorldServices(World& world) : world_(world) {
     if (!PhysicsWorld::Of(world)) physics_ = std::make_unique<PhysicsWorld>(world);
+    if (!NavMeshSurface::Of(world)) navigation_ = std::make_unique<NavMeshSurface>(world);
     if (!world.Service<ui::EventSystem>()) events_ = std::make_unique<ui::EventSystem>(world);
     if (!world.Service<AudioListener>()) listener_ = std::make_unique<AudioListener>(world);
     if (!world.Service<RenderSettings>()) {
@@ -44,6 +46,7 @@ WorldServices::~WorldServices() {
 ObjContainer& AddRegistry(World& world) {
     ObjContainer& registry = world.CreateObject("ObjContainer").AddComponent<ObjContainer>();
     registry.outside_Cam_Frame = &world.CreateObject("OutsideCamFrame");
+    registry.navMeshSurface = NavMeshSurface::Of(world);
     return registry;
 }
 

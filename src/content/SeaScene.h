@@ -9,6 +9,7 @@ namespace dm {
 class AudioListener;
 struct RenderSettings;
 class GameDisp;
+class NavMeshSurface;
 class ObjContainer;
 class PhysicsWorld;
 class ShipNew;
@@ -21,8 +22,8 @@ class Rect;
 
 namespace dm::content {
 
-// Physics, pointer routing, the listener and the lighting environment for a world, made when
-// it has none. The program keeps one for the whole run; a scene built on its own makes its own.
+// Physics, navigation, pointer routing, the listener and the lighting environment for a
+// world, made when it has none. The program keeps one for the whole run; a scene built on its own makes its own.
 class WorldServices {
 public:
     explicit WorldServices(World& world);
@@ -31,6 +32,7 @@ public:
 private:
     World& world_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<NavMeshSurface> navigation_;
     std::unique_ptr<ui::EventSystem> events_;
     std::unique_ptr<AudioListener> listener_;
     std::unique_ptr<RenderSettings> lighting_;

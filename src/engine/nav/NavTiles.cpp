@@ -24,7 +24,7 @@ constexpr unsigned char ToRecastArea(int area) {
     return static_cast<unsigned char>(area + 1);
 }
 
-constexpr int kMinRegionCells = 16;     // lone specks of water smaller than this go
+constexpr int kMinRegionCells = 16;     // lone patches of water smaller than this go
 constexpr int kMergeRegionCells = 400;  // small regions join their neighbours
 constexpr float kEdgeError = 1.3f;      // cells a simplified outline may stray
 constexpr int kVertsPerPoly = 6;

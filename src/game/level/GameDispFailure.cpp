@@ -60,6 +60,10 @@ Routine GameDisp::EndGame() {
     co_await seconds(Random::Range(7.f, 11.f));
     if (GameObject* panel = endPan.get()) panel->SetActive(true);
     co_await next_frame();
+    // The robot has nobody to press a button: a lost level, like a won one, hands on to the
+    // next, so a chain of levels never stalls on a wreck.
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->isRobot) gm->RobotNextLevel();
 }
 
 Routine GameDisp::EndBlink() {

@@ -24,6 +24,7 @@ namespace dm {
 
 class GameObject;
 class LineRenderer;
+class Terrain;
 class ShipNew;
 class Transform;
 
@@ -67,6 +68,7 @@ public:
     std::vector<Template> fixedLevelsPref;  // the level pieces, by levelDiff - deltaLevel
     float spiralPitch = 60;  // metres of spiral radius per radian of spiral angle
     Ref<LineRenderer> lineRenderer;  // draws the terrain channel's path
+    Ref<Terrain> terrain;            // the landscape of a terrain scene
 
     // ----- hazards and scenery (IslandsGenHazards.cpp)
     Template icebergTemplate;

@@ -14,8 +14,11 @@
 #include "game/state/Keys.h"
 #include "game/state/ObjContainer.h"
 #include "game/state/Prefs.h"
+#include "nav/NavMeshPath.h"
+#include "nav/NavMeshSurface.h"
 #include "render/LineRenderer.h"
 #include "store/Json.h"
+#include "terrain/Terrain.h"
 
 namespace dm {
 
@@ -86,6 +89,13 @@ void IslandsGen::TerrainLayout() {
     ObjContainer* registry = world().FindObjectOfType<ObjContainer>(true);
     const std::int32_t level = gm ? gm->levelDiff : 0;
     const bool departure = gm && gm->departure;
+
+    // 1: the landscape's detail by quality.
+    if (Terrain* land = terrain.get()) {
+        const float t = std::clamp(static_cast<float>(gm ? gm->quality : 0) * 0.5f, 0.f, 1.f);
+        land->basemapDistance = 3000 * t;
+        land->heightmapPixelError = 80 - 75 * t;
+    }
 
     // 2: the last entry of the scene's list that names this level.
     const std::vector<std::int32_t> empty;
@@ -197,10 +207,15 @@ Routine IslandsGen::TerrainPathCalc() {
 
 // ----- the navigation mesh
 
-void IslandsGen::RebuildNavMesh() {}
+void IslandsGen::RebuildNavMesh() {
+    if (NavMeshSurface* surface = NavMeshSurface::Of(world())) surface->BuildNavMesh();
+}
 
-std::vector<Vec3> IslandsGen::NavigationPath(const Vec3& /*from*/, const Vec3& /*to*/) {
-    return {};
+std::vector<Vec3> IslandsGen::NavigationPath(const Vec3& from, const Vec3& to) {
+    NavMeshSurface* surface = NavMeshSurface::Of(world());
+    NavMeshPath path;
+    if (!surface || !surface->CalculatePath(from, to, kNavAllAreas, path)) return {};
+    return path.corners;
 }
 
 }  // namespace dm

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,17 @@ inline Footprint Rect(float cx, float cz, float halfX, float halfZ) {
 }
 inline Footprint Disc(float cx, float cz, float r) {
     return [=](float x, float z) { return (x - cx) * (x - cx) + (z - cz) * (z - cz) < r * r; };
+}
+
+// The footprint grown by `r` (sampled in eight directions).
+inline Footprint Grown(Footprint f, float r) {
+    return [f = std::move(f), r](float x, float z) {
+        for (int i = 0; i < 8; ++i) {
+            const float a = kPi / 4 * static_cast<float>(i);
+            if (f(x + r * std::cos(a), z + r * std::sin(a))) return true;
+        }
+        return f(x, z);
+    };
 }
 
 // Public: table cases build their scenes through it.

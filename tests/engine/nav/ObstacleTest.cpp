@@ -13,7 +13,7 @@ TEST_F(NavTest, ObstacleCountsOnlyWhileActiveAtTheBuild) {
     NavMeshPath p = Path(kWest, kEast);
     EXPECT_EQ(p.status, NavMeshPathStatus::Complete);
     EXPECT_GT(p.corners.size(), 2u);
-    EXPECT_EQ(Crossing(p, Disc(0, 0, 100 + kRadius / 2)), "");
+    EXPECT_EQ(Crossing(p, Grown(Disc(0, 0, 100), kRadius)), "");
 
     // Switched off after the build: the mesh keeps it until the next build.
     buoy.SetActive(false);
@@ -37,7 +37,7 @@ TEST_F(NavTest, ObstacleCarvesItsCutThroughTheWaterColumn) {
     EXPECT_EQ(Path(kWest, kEast).corners.size(), 2u);
     const NavMeshPath round = Path({-500, 0, 400}, {500, 0, 400});
     EXPECT_GT(round.corners.size(), 2u);
-    EXPECT_EQ(Crossing(round, Disc(0, 400, 100 + kRadius / 2)), "");
+    EXPECT_EQ(Crossing(round, Grown(Disc(0, 400, 100), kRadius)), "");
 }
 
 }  // namespace

@@ -48,18 +48,8 @@ TEST_P(ObstacleShapes, PathGoesRoundTheObstacleWithTheShipsClearance) {
     EXPECT_LT(Flat(p.corners.back(), kEast), 0.5f);
     for (const Vec3& c : p.corners)
         EXPECT_FLOAT_EQ(c.y, 0);
-    // A ship's half beam clear of the shape: sample the straight legs against a grown outline.
-    const Footprint shape = GetParam().footprint;
-    EXPECT_EQ(Crossing(p,
-                       [&](float x, float z) {
-                           for (int i = 0; i < 8; ++i) {
-                               const float a = kPi / 4 * static_cast<float>(i);
-                               if (shape(x + kRadius * std::cos(a), z + kRadius * std::sin(a)))
-                                   return true;
-                           }
-                           return shape(x, z);
-                       }),
-              "");
+    // A ship's half beam clear of the shape all along the straight legs.
+    EXPECT_EQ(Crossing(p, Grown(GetParam().footprint, kRadius)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
