@@ -9,7 +9,10 @@
 #include "core/World.h"
 #include "game/levelgen/Mule.h"
 #include "math/Angles.h"
+#include "game/traffic/StaticCollision.h"
 #include "physics/BoxCollider.h"
+#include "physics/HingeJoint.h"
+#include "physics/Rigidbody.h"
 
 namespace dm::content::harbour {
 
@@ -110,6 +113,22 @@ void MooredShip(Kit& kit, Vec2 at, float yaw, float toFace, bool sometimes) {
 void TrafficShip(Kit& kit, Vec2 at, float yaw) {
     GameObject& marker = Child(kit, "Mule", at, yaw);
     marker.AddComponent<Mule>().isStatic = false;
+}
+
+void Hulk(Kit& kit, Vec2 at, float yaw) {
+    constexpr float kLength = 28, kBeam = 8;
+    GameObject& hulk = Child(kit, "Hulk", at, yaw);
+    models::BuildTugModel(kit.world, hulk, kLength);
+    Rigidbody& body = hulk.AddComponent<Rigidbody>();
+    body.SetMass(400);
+    body.SetUseGravity(false);
+    hulk.AddComponent<BoxCollider>(Vec3{kBeam, 5, kLength}, Vec3{0, -1, 0});
+    hulk.AddComponent<HingeJoint>().SetAxis({0, 0, 1});  // she heels about her keel as she fills
+    // The water that gets in: a weight on the side she was hit, switched on then.
+    GameObject& weight = kit.world.CreateObject("Flooding", &hulk.transform());
+    weight.AddComponent<BoxCollider>(Vec3{3, 3, 6});
+    weight.SetActive(false);
+    hulk.AddComponent<StaticCollision>().faultMass = &weight;
 }
 
 void Buoy(Kit& kit, Vec2 at, models::MarkSide side) {

@@ -108,6 +108,8 @@ void NarrowMouth(Kit& k) {
     MooredShip(k, {-560, 1100}, 180, 40);
     MooredShip(k, {-80, 1200}, 180, 40);
     MooredShip(k, {400, 1000}, 0, 0, true);
+    Hulk(k, {180, 700}, 30);
+    Hulk(k, {-420, 820}, -20);
     Enclose(k, 1700, -1100, 800);
     DistPoint(k, {0, 500});
 }
@@ -143,6 +145,8 @@ void CrowdedBasin(Kit& k) {
     MooredShip(k, {560, 900}, 0, 40);
     MooredShip(k, {560, 1350}, 0, 40);
     MooredShip(k, {150, 780}, 180, 20);
+    Hulk(k, {420, 640}, 10);
+    Hulk(k, {-300, 700}, 80);
     Enclose(k, 1600);
     DistPoint(k, {340, 450});
 }
@@ -173,6 +177,7 @@ void LaneOfShips(Kit& k) {
     for (float z : {500.f, 900.f, 1250.f}) MooredShip(k, {-230, z}, 0, 0, z == 900.f);
     for (float z : {650.f, 1050.f}) MooredShip(k, {230, z}, 180, 0, z == 1050.f);
     Gate(k, {0, 350}, 0, 300);
+    Hulk(k, {-60, 1150}, 0);
     Berth(k, {60, 1600}, 180);
     Block(k, Wall::Land, {-124, 1650}, {300, 500});
     Enclose(k, 1900);
