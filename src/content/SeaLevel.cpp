@@ -177,7 +177,7 @@ Transform& BuildDepartureLine(World& world) {
 }
 
 // A low island with a sandy shore shelving into the sea: land the ship grounds on.
-void BuildIsland(World& world) {
+GameObject& BuildIsland(World& world) {
     GameObject& island = world.CreateObject("Island");
     island.tag = "Terrain";
     island.transform().SetPosition(kIslandPlace);
@@ -225,6 +225,7 @@ void BuildIsland(World& world) {
     models::MeshObject(world, island, "Shore", shore, models::LitMaterial("Sand", {0.86f, 0.78f, 0.56f}));
     models::MeshObject(world, island, "Grass", grass, models::LitMaterial("Grass", {0.30f, 0.45f, 0.22f}));
     island.AddComponent<MeshCollider>(std::move(vertices), std::move(indices));
+    return island;
 }
 
 void BuildSeaBed(World& world) {
@@ -282,8 +283,8 @@ IslandsGen& BuildLevelScene(World& world) {
 
 void BuildSeaLevel(World& world) {
     World::CreationBatch batch(world);
-    BuildLevelScene(world);
-    BuildIsland(world);
+    IslandsGen& builder = BuildLevelScene(world);
+    builder.firstLevelsScenery.emplace_back(&BuildIsland(world));
 }
 
 }  // namespace dm::content

@@ -7,14 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Frontend.h"
-#include "content/Scenes.h"
-#include "content/SeaScene.h"
+#include "LevelFixture.h"
 #include "core/GameObject.h"
-#include "core/Random.h"
 #include "core/Time.h"
 #include "core/World.h"
-#include "input/Input.h"
 #include "game/bridge/BridgeCommon.h"
 #include "game/bridge/DoubleTelegr.h"
 #include "game/level/GameDisp.h"
@@ -24,92 +20,10 @@
 #include "game/state/Keys.h"
 #include "math/Angles.h"
 #include "physics/Rigidbody.h"
-#include "platform/Advertising.h"
 #include "store/SettingsStore.h"
-#include "ui/Rect.h"
-#include "ui/WindowSpace.h"
-#include "ui/Text.h"
 
 namespace dm::app {
 namespace {
-
-constexpr float kFrame = 1.f / 60;
-constexpr Vec2 kWindow{1280, 720};
-
-struct LevelOptions {
-    int level = 0;
-    bool departure = false;
-    bool robot = false;
-    int ship = 4;  // a single-screw freighter
-    std::uint32_t seed = 1;
-};
-
-struct SeaLevel {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    SilentAdvertService adverts;
-    World world;
-    std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<Frontend> frontend;
-
-    explicit SeaLevel(const LevelOptions& o) {
-        Random::InitState(o.seed);
-        world.ProvideService<SettingsStore>(store.get());
-        world.ProvideService<AdvertService>(&adverts);
-        services = std::make_unique<content::WorldServices>(world);
-        std::string error;
-        FrontendOptions headless;
-        headless.window = false;
-        frontend = Frontend::Open(world, headless, error);
-        Input::Of(world)->SetWindowSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMenuScene);
-        GameManager& gm = *GameManager::instance();
-        gm.shipInd = o.ship;
-        gm.levelDiff = o.level;
-        gm.departure = o.departure;
-        gm.isRobot = o.robot;
-        gm.quality = 0;
-        gm.stormForce = 0;
-        world.LoadSceneNow(content::kSeaScene);
-        Frames(2);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frontend->PollEvents();
-            world.Step(kFrame);
-            frontend->FinishFrame();
-        }
-    }
-    void GameSeconds(float s) {
-        const double until = world.clock().gameTime + s;
-        while (world.clock().gameTime < until) Frames(1);
-    }
-
-    // A player's finger: a press and release at a point of a drawn widget, in its own units
-    // from its pivot.
-    void Tap(const char* name, Vec2 local = {0, 0}) {
-        GameObject* widget = world.Find(name);
-        ASSERT_NE(widget, nullptr) << "nothing shown named " << name;
-        const ui::Rect& r = *widget->GetComponent<ui::Rect>();
-        const Vec2 at = ui::ScreenToWindow(
-            r.LocalToScreenPoint(local == Vec2{0, 0} ? r.localRect().center() : local), kWindow);
-        Input::Of(world)->PointerDown(Input::kMousePointer, at);
-        Frames(2);
-        Input::Of(world)->PointerUp(Input::kMousePointer, at);
-        Frames(1);
-    }
-
-    IslandsGen& builder() { return *world.FindObjectOfType<IslandsGen>(); }
-    GameDisp& display() { return *GameDisp::instance(); }
-    Transform& ship() { return *builder().ship; }
-};
-
-void ExpectNear(const Vec3& a, const Vec3& b, float within = 0.01f) {
-    EXPECT_NEAR(a.x, b.x, within);
-    EXPECT_NEAR(a.y, b.y, within);
-    EXPECT_NEAR(a.z, b.z, within);
-}
 
 TEST(SeaLevel, EachFirstLevelPutsTheGoalWhereItsTaskNeedsIt) {
     struct Case {

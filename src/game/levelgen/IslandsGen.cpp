@@ -150,6 +150,10 @@ void IslandsGen::OrdinarySeaLayout() {
     if (level <= 1 && departure && departureExit) departureExit->Rotate({0, 180, 0});
     if (gate && level == 2) gate->SetPosition({0, 0, 0});
     if (gate && level == 3) gate->SetPosition(kLevel3Gate);
+    // The open water of the first levels gives way to a level piece or a harbour.
+    if (isFixedLevels || level > kLastOpenSeaLevel) {
+        for (const Ref<GameObject>& o : firstLevelsScenery) Show(o, false);
+    }
     // 10-13
     if (isFixedLevels && level < kSpiralLevel) FixedLevelSet(false, true, {0, 0, 0});
     if (level >= kSpiralLevel && level <= kLastOpenSeaLevel) SpiralLayout(level);
@@ -172,15 +176,47 @@ void IslandsGen::SpiralLayout(std::int32_t level) {
             targetSet = true;
             if (isFixedLevels) FixedLevelSet(true, false, at);
         } else if (Random::value() < 0.2f && shipN < freeShipNum) {
-            ActiveShipSet(at.x, at.z);
+            if (ShipNew* traffic = ActiveShipSet(at.x, at.z)) {
+                spiralPlacements_.emplace_back(&traffic->gameObject());
+            }
             ++shipN;
         } else {
             islandPos = {at.x, -1, at.z};
-            if (islandTemplate) world().Instantiate(islandTemplate).transform().SetPosition(islandPos);
+            if (islandTemplate) {
+                GameObject& island = world().Instantiate(islandTemplate);
+                island.transform().SetPosition(islandPos);
+                spiralPlacements_.emplace_back(&island);
+            }
         }
         dl = Random::Range(kDiff + 256, 2048 + 3 * kDiff);
         angleNext += dl / r;
     }
+    ClearHarbour();
+}
+
+// The spiral spaces its islands and ships for the open sea; one that came down on the
+// harbour would block it or stand on its land, so the harbour keeps its water and it goes.
+void IslandsGen::ClearHarbour() {
+    const GameObject* piece = fixedLevel.get();
+    if (!piece) return;
+    Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    for (const BoxCollider* box : piece->GetComponentsInChildren<BoxCollider>(true)) {
+        const Vec3 c = box->transform().TransformPoint(box->center());
+        const Vec3 size = box->size() * box->transform().lossyScale();
+        const float reach = 0.5f * std::max(size.x, size.z);
+        low = glm::min(low, Vec2{c.x - reach, c.z - reach});
+        high = glm::max(high, Vec2{c.x + reach, c.z + reach});
+    }
+    for (const Ref<GameObject>& placed : spiralPlacements_) {
+        GameObject* o = placed.get();
+        if (!o) continue;
+        const Vec3 p = o->transform().position();
+        if (p.x > low.x - kIslandReach && p.x < high.x + kIslandReach &&
+            p.z > low.y - kIslandReach && p.z < high.y + kIslandReach) {
+            world().Destroy(*o);
+        }
+    }
+    spiralPlacements_.clear();
 }
 
 void IslandsGen::FixedLevelSet(bool isMove, bool withActive, const Vec3& targetPos) {
@@ -238,15 +274,16 @@ ShipNew& IslandsGen::CreateShipCopy(std::int32_t type, const Vec3& position, flo
     return *s;
 }
 
-void IslandsGen::ActiveShipSet(float shipPositionX, float shipPositionZ) {
+ShipNew* IslandsGen::ActiveShipSet(float shipPositionX, float shipPositionZ) {
     GameManager* gm = GameManager::instance();
-    if (!gm || gm->shipTemplates.empty()) return;
+    if (!gm || gm->shipTemplates.empty()) return nullptr;
     const std::int32_t type = Random::Range(0, static_cast<std::int32_t>(gm->shipTemplates.size()));
     // Bow toward the origin, then turned a little either way.
     const float toOrigin = glm::degrees(std::atan2(-shipPositionX, -shipPositionZ));
     const float yaw = toOrigin + static_cast<float>(Random::Range(-30, 30));
     ShipNew& traffic = CreateShipCopy(type, {shipPositionX, 0, shipPositionZ}, yaw);
     traffic.isActive = true;  // sails its free route once the traffic controller steers it
+    return &traffic;
 }
 
 void IslandsGen::SetGateYaw(float yaw) {

@@ -51,6 +51,7 @@ public:
     static constexpr float kTrafficDisc = 4000;     // traffic scattered around a level piece
     static constexpr float kTrafficSpacing = 300;   // metres between traffic ships
     static constexpr int kTrafficDrawsPerShip = 200;  // then the scatter gives up on a ship
+    static constexpr float kIslandReach = 300;  // metres an island spreads from its centre
 
     // ----- scene parts
     Ref<Transform> target;       // the target circle of levels 0 and 1
@@ -60,6 +61,9 @@ public:
     Ref<GameObject> gateMesh;    // the drawn gate, hidden when a level piece brings its own
     Ref<Transform> departureExit;  // the departure line
     Ref<Transform> shipStart;      // where arrivals begin; the template's pose when unset
+    // The scene's own scenery of the open-sea levels 0 to 3, put away when a level piece or
+    // a harbour takes the water.
+    std::vector<Ref<GameObject>> firstLevelsScenery;
     std::vector<Ref<Transform>> tugs;
     float buildingsDensity = 0;  // chance per free land cell of a building; scaled at start
     bool isTerrainLevel = false, isTerrainLevelNew = false;  // the terrain scenes' builders
@@ -106,7 +110,7 @@ public:
     // with `withActive`, the traffic ships around it.
     void FixedLevelSet(bool isMove, bool withActive, const Vec3& targetPos);
     // One traffic ship at (x, 0, z), headed roughly for the origin.
-    void ActiveShipSet(float shipPositionX, float shipPositionZ);
+    ShipNew* ActiveShipSet(float shipPositionX, float shipPositionZ);
 
     // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
     // the routine started last at every level's start.
@@ -128,6 +132,8 @@ private:
     Routine BuildStaticMesh();
     Routine TerrainPathCalc();
     ShipNew& CreateShipCopy(std::int32_t type, const Vec3& position, float yaw);
+    void ClearHarbour();
+    std::vector<Ref<GameObject>> spiralPlacements_;
     void TugFlip();
     float ShipWidth() const;
     void SetGateYaw(float yaw);

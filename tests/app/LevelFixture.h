@@ -1,0 +1,119 @@
+#pragma once
+// A play scene as the program loads it, headless: the settings store, a silent advert
+// service, the world's services, the menu scene for the game state, the menu's choices, then
+// the play scene and its first frames.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Frontend.h"
+#include "content/Scenes.h"
+#include "content/SeaScene.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "game/level/GameDisp.h"
+#include "game/levelgen/IslandsGen.h"
+#include "game/state/GameManager.h"
+#include "game/state/Keys.h"
+#include "input/Input.h"
+#include "platform/Advertising.h"
+#include "store/SettingsStore.h"
+#include "ui/Rect.h"
+#include "ui/WindowSpace.h"
+
+namespace dm::app {
+
+inline constexpr float kFrame = 1.f / 60;
+inline constexpr Vec2 kWindow{1280, 720};
+
+struct LevelOptions {
+    int level = 0;
+    bool departure = false;
+    bool robot = false;
+    int ship = 4;  // a single-screw freighter
+    std::uint32_t seed = 1;
+    int traffic = 2;  // the menu's count of traffic ships
+    int ice = 0;      // icebergs asked for
+    int quality = 0;
+    int scene = content::kSeaScene;
+    bool sandbox = false;
+    const char* chart = nullptr;  // text stored under "Tmp" before the scene loads
+};
+
+struct SeaLevel {
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    SilentAdvertService adverts;
+    World world;
+    std::unique_ptr<content::WorldServices> services;
+    std::unique_ptr<Frontend> frontend;
+
+    explicit SeaLevel(const LevelOptions& o) {
+        Random::InitState(o.seed);
+        if (o.chart) store->SetString(keys::kTmp, o.chart);
+        world.ProvideService<SettingsStore>(store.get());
+        world.ProvideService<AdvertService>(&adverts);
+        services = std::make_unique<content::WorldServices>(world);
+        std::string error;
+        FrontendOptions headless;
+        headless.window = false;
+        frontend = Frontend::Open(world, headless, error);
+        Input::Of(world)->SetWindowSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
+        content::RegisterScenes(world);
+        world.LoadSceneNow(content::kMenuScene);
+        GameManager& gm = *GameManager::instance();
+        gm.shipInd = o.ship;
+        gm.levelDiff = o.level;
+        gm.departure = o.departure;
+        gm.isRobot = o.robot;
+        gm.quality = o.quality;
+        gm.stormForce = 0;
+        gm.activeShipNum = o.traffic;
+        gm.iceNum = o.ice;
+        gm.isSandBox = o.sandbox;
+        world.LoadSceneNow(o.scene);
+        Frames(2);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            frontend->PollEvents();
+            world.Step(kFrame);
+            frontend->FinishFrame();
+        }
+    }
+    void GameSeconds(float s) {
+        const double until = world.clock().gameTime + s;
+        while (world.clock().gameTime < until) Frames(1);
+    }
+
+    // A player's finger: a press and release at a point of a drawn widget, in its own units
+    // from its pivot.
+    void Tap(const char* name, Vec2 local = {0, 0}) {
+        GameObject* widget = world.Find(name);
+        ASSERT_NE(widget, nullptr) << "nothing shown named " << name;
+        const ui::Rect& r = *widget->GetComponent<ui::Rect>();
+        const Vec2 at = ui::ScreenToWindow(
+            r.LocalToScreenPoint(local == Vec2{0, 0} ? r.localRect().center() : local), kWindow);
+        Input::Of(world)->PointerDown(Input::kMousePointer, at);
+        Frames(2);
+        Input::Of(world)->PointerUp(Input::kMousePointer, at);
+        Frames(1);
+    }
+
+    IslandsGen& builder() { return *world.FindObjectOfType<IslandsGen>(); }
+    GameDisp& display() { return *GameDisp::instance(); }
+    Transform& ship() { return *builder().ship; }
+};
+
+inline void ExpectNear(const Vec3& a, const Vec3& b, float within = 0.01f) {
+    EXPECT_NEAR(a.x, b.x, within);
+    EXPECT_NEAR(a.y, b.y, within);
+    EXPECT_NEAR(a.z, b.z, within);
+}
+
+}  // namespace dm::app
