@@ -9,7 +9,9 @@
 #include "core/World.h"
 #include "game/levelgen/Mule.h"
 #include "math/Angles.h"
+#include "game/traffic/ActiveCollision.h"
 #include "game/traffic/StaticCollision.h"
+#include "render/ParticleSystem.h"
 #include "physics/BoxCollider.h"
 #include "physics/HingeJoint.h"
 #include "physics/Rigidbody.h"
@@ -115,7 +117,7 @@ void TrafficShip(Kit& kit, Vec2 at, float yaw) {
     marker.AddComponent<Mule>().isStatic = false;
 }
 
-void Hulk(Kit& kit, Vec2 at, float yaw) {
+void Hulk(Kit& kit, Vec2 at, float yaw, bool working) {
     constexpr float kLength = 28, kBeam = 8;
     GameObject& hulk = Child(kit, "Hulk", at, yaw);
     models::BuildTugModel(kit.world, hulk, kLength);
@@ -128,7 +130,30 @@ void Hulk(Kit& kit, Vec2 at, float yaw) {
     GameObject& weight = kit.world.CreateObject("Flooding", &hulk.transform());
     weight.AddComponent<BoxCollider>(Vec3{3, 3, 6});
     weight.SetActive(false);
-    hulk.AddComponent<StaticCollision>().faultMass = &weight;
+    if (!working) {
+        hulk.AddComponent<StaticCollision>().faultMass = &weight;
+        return;
+    }
+    ActiveCollision& craft = hulk.AddComponent<ActiveCollision>();
+    craft.activeMass = &weight;
+    craft.activeShip = &hulk;
+    GameObject& stack = kit.world.CreateObject("Smoke", &hulk.transform());
+    stack.transform().localPosition = {0, 7, -2};
+    stack.transform().SetLocalEulerAngles({-90, 0, 0});
+    ParticleSystem& smoke = stack.AddComponent<ParticleSystem>();
+    smoke.emissionRate = 4;
+    smoke.startSpeed = 2;
+    smoke.startLifetime = 6;
+    smoke.startSize = 3;
+    smoke.startColor = Color{0.35f, 0.35f, 0.37f, 0.6f};
+    craft.particleSystems.emplace_back(&smoke);
+    GameObject& lamps = kit.world.CreateObject("Lamps", &hulk.transform());
+    FlatMesh glow;
+    models::Box(glow, {0, 6, 4}, Vec3{0.4f});
+    models::Box(glow, {0, 4, -kLength / 2 + 1}, Vec3{0.3f});
+    models::MeshObject(kit.world, lamps, "Glow", glow,
+                       models::UnlitMaterial("CraftLamp", {1.f, 0.9f, 0.6f, 1}));
+    craft.activeIllumination = &lamps;
 }
 
 void Buoy(Kit& kit, Vec2 at, models::MarkSide side) {

@@ -51,8 +51,9 @@ void MooredShip(Kit& kit, Vec2 at, float yaw, float toFace, bool sometimes = fal
 // A ship under way from `at`, a traffic ship.
 void TrafficShip(Kit& kit, Vec2 at, float yaw);
 
-// A small craft held at its moorings that the player's ship can ram and sink.
-void Hulk(Kit& kit, Vec2 at, float yaw);
+// A small craft held at its moorings that the player's ship can ram and sink. A working one
+// (`working`) has its lamps lit at night and a smoking stack, and is gone once she is down.
+void Hulk(Kit& kit, Vec2 at, float yaw, bool working = false);
 
 void Buoy(Kit& kit, Vec2 at, models::MarkSide side);
 // A pair of channel marks `width` apart across the axis at `at` turned `yaw`: red to port

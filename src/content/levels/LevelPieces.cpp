@@ -145,7 +145,7 @@ void CrowdedBasin(Kit& k) {
     MooredShip(k, {560, 900}, 0, 40);
     MooredShip(k, {560, 1350}, 0, 40);
     MooredShip(k, {150, 780}, 180, 20);
-    Hulk(k, {420, 640}, 10);
+    Hulk(k, {420, 640}, 10, true);
     Hulk(k, {-300, 700}, 80);
     Enclose(k, 1600);
     DistPoint(k, {340, 450});
@@ -177,7 +177,7 @@ void LaneOfShips(Kit& k) {
     for (float z : {500.f, 900.f, 1250.f}) MooredShip(k, {-230, z}, 0, 0, z == 900.f);
     for (float z : {650.f, 1050.f}) MooredShip(k, {230, z}, 180, 0, z == 1050.f);
     Gate(k, {0, 350}, 0, 300);
-    Hulk(k, {-60, 1150}, 0);
+    Hulk(k, {-60, 1150}, 0, true);
     Berth(k, {60, 1600}, 180);
     Block(k, Wall::Land, {-124, 1650}, {300, 500});
     Enclose(k, 1900);
