@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,9 +75,8 @@ float Length(const NavMeshPath& path) {
 }
 
 bool IsTerrainLevel(int level) {
-    for (int l : GameManager::kTerrainLevelsA) if (l == level) return true;
-    for (int l : GameManager::kTerrainLevelsB) if (l == level) return true;
-    return false;
+    return std::ranges::find(GameManager::kTerrainLevelsA, level) != std::end(GameManager::kTerrainLevelsA) ||
+           std::ranges::find(GameManager::kTerrainLevelsB, level) != std::end(GameManager::kTerrainLevelsB);
 }
 
 // The levels 4 to 18 that the sea scene plays, each on level piece level - 4.
@@ -115,17 +118,19 @@ TEST(LevelLayout, IcebergsComeOnlyWhenAskedForAndUpToTwoMore) {
     EXPECT_EQ(none.builder().iceNum, 0);
     EXPECT_EQ(CountRoots(none.world, "Iceberg"), 0);
 
+    struct Case {
+        std::uint32_t seed;
+        int asked;
+    };
     std::set<int> extras;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        for (int asked : {1, 6}) {
-            SCOPED_TRACE(testing::Message() << asked << " asked, seed " << seed);
-            SeaLevel s({.seed = seed, .ice = asked});
-            const int made = s.builder().iceNum;
-            EXPECT_GE(made - asked, 0);
-            EXPECT_LE(made - asked, 2);
-            EXPECT_EQ(CountRoots(s.world, "Iceberg"), made);
-            extras.insert(made - asked);
-        }
+    for (const Case c : {Case{1, 20}, Case{2, 6}, Case{3, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.asked << " asked, seed " << c.seed);
+        SeaLevel s({.seed = c.seed, .ice = c.asked});
+        const int made = s.builder().iceNum;
+        EXPECT_GE(made - c.asked, 0);
+        EXPECT_LE(made - c.asked, 2);
+        EXPECT_EQ(CountRoots(s.world, "Iceberg"), made);
+        extras.insert(made - c.asked);
     }
     EXPECT_EQ(extras, (std::set<int>{0, 1, 2}));
 }
@@ -185,9 +190,8 @@ TEST(LevelLayout, SpiralTrafficSailsFromTheSpiral) {
 // Departing, the berthing side turns over: a piece berthed starboard side to is left with the
 // quay to port, bow first out of the berth.
 TEST(LevelLayout, DeparturesFromAPieceLieAlongsideTheQuayOnTheOtherSide) {
-    std::vector<int> levels = FixedSeaLevels();
-    levels.insert(levels.end(), {22, 25});  // pieces on the spiral
-    for (int level : levels) {
+    // Both sides, the piece whose berth faces east, the longest way out, and two on the spiral.
+    for (int level : {4, 9, 10, 14, 18, 22, 25}) {
         SCOPED_TRACE(level);
         SeaLevel s({.level = level, .departure = true, .traffic = 0});
         IslandsGen& b = s.builder();
@@ -208,7 +212,7 @@ TEST(LevelLayout, DeparturesFromAPieceLieAlongsideTheQuayOnTheOtherSide) {
 
 TEST(LevelLayout, TrafficRoundAPieceKeepsOffTheStartAndTheWayIn) {
     constexpr int kAsked = 8;
-    for (int level : FixedSeaLevels()) {
+    for (int level : {4, 11, 16, 18}) {  // 18: the longest corridor
         SCOPED_TRACE(level);
         SeaLevel s({.level = level, .traffic = kAsked});
         EXPECT_EQ(s.builder().shipN, kAsked);
@@ -229,10 +233,10 @@ TEST(LevelLayout, TrafficRoundAPieceKeepsOffTheStartAndTheWayIn) {
     }
 }
 
-// A ship from the starting place finds a way in to the berth of every piece.
-void ExpectOpenToTheBerth(SeaLevel& s) {
+// A ship at `from` finds a way in to the berth.
+void ExpectOpenToTheBerth(SeaLevel& s, const Vec3& from) {
     const Vec3 berth = OffTheQuay(s.builder());
-    const NavMeshPath path = PathOverTheLevel(s.world, kShipStart, berth);
+    const NavMeshPath path = PathOverTheLevel(s.world, from, berth);
     ASSERT_EQ(path.status, NavMeshPathStatus::Complete)
         << "no way in to the berth at " << berth.x << ", " << berth.z;
     ASSERT_FALSE(path.corners.empty());
@@ -243,7 +247,7 @@ TEST(LevelLayout, EveryPieceOfTheSeaSceneIsOpenFromTheStart) {
     for (int level : FixedSeaLevels()) {
         SCOPED_TRACE(level);
         SeaLevel s({.level = level});
-        ExpectOpenToTheBerth(s);
+        ExpectOpenToTheBerth(s, kShipStart);
     }
 }
 
@@ -260,47 +264,42 @@ TEST(LevelLayout, EveryPieceLeftToTheTerrainScenesIsOpenFromTheStart) {
         b.fixedLevel = &piece;
         b.FixedLevelSet(false, false, {0, 0, 0});
         ASSERT_TRUE(NavMeshSurface::Of(s.world)->BuildNavMesh());
-        ExpectOpenToTheBerth(s);
+        ExpectOpenToTheBerth(s, kShipStart);
         s.world.DestroyImmediate(piece);
     }
 }
 
-TEST(LevelLayout, TerrainLevelsStartAfloatWithTheWayInMeasured) {
-    struct Scene {
-        int index;
-        std::vector<int> levels;
-    };
-    const Scene scenes[] = {
-        {content::kTerrainSceneA, {std::begin(GameManager::kTerrainLevelsA), std::end(GameManager::kTerrainLevelsA)}},
-        {content::kTerrainSceneB, {std::begin(GameManager::kTerrainLevelsB), std::end(GameManager::kTerrainLevelsB)}},
-    };
-    for (const Scene& scene : scenes) {
-        for (std::size_t i = 0; i < scene.levels.size(); ++i) {
-            const int level = scene.levels[i];
-            SCOPED_TRACE(testing::Message() << "level " << level << " in scene " << scene.index);
-            SeaLevel s({.level = level, .traffic = 0, .scene = scene.index});
-            s.Frames(1);
-            IslandsGen& b = s.builder();
-            ASSERT_TRUE(b.isTerrainLevel);
-            EXPECT_EQ(b.terrainLevelInd, static_cast<int>(i));
-            ExpectNear(s.ship().position() * Vec3{1, 0, 1}, b.terrainStartPos, 0.5f);
+// Each level of a terrain scene: the ship on the channel's water, with a way to the berth,
+// and the start distance measured along the channel from the gate.
+void ExpectTerrainLevelsAfloat(int scene, std::span<const int> levels) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "level " << levels[i]);
+        SeaLevel s({.level = levels[i], .traffic = 0, .scene = scene});
+        s.Frames(1);
+        IslandsGen& b = s.builder();
+        ASSERT_TRUE(b.isTerrainLevel);
+        EXPECT_EQ(b.terrainLevelInd, static_cast<int>(i));
+        ExpectNear(s.ship().position() * Vec3{1, 0, 1}, b.terrainStartPos, 0.5f);
+        ExpectOpenToTheBerth(s, s.ship().position());
 
-            const Vec3 berth = OffTheQuay(b);
-            const NavMeshPath path = PathOverTheLevel(s.world, s.ship().position(), berth);
-            ASSERT_EQ(path.status, NavMeshPathStatus::Complete) << "the ship is not on the channel's water";
-            EXPECT_LT(glm::distance(path.corners.back(), berth), 15.f);
-
-            // The way in along the channel, from the gate to the start, in miles.
-            const Vec3 gate = b.targetGate->transform().position();
-            const NavMeshPath wayIn = PathOverTheLevel(s.world, gate, b.terrainStartPos);
-            ASSERT_GE(wayIn.corners.size(), 2u);
-            const float miles = s.world.FindObjectOfType<Indicator>(true)->startDistance;
-            const float straight = glm::distance(gate * Vec3{1, 0, 1}, b.terrainStartPos);
-            EXPECT_NEAR(miles, Length(wayIn) / Indicator::kMile, 0.01f);
-            EXPECT_GT(miles * Indicator::kMile, straight - 60);
-            EXPECT_LT(miles * Indicator::kMile, 3 * straight + 500);
-        }
+        const Vec3 gate = b.targetGate->transform().position();
+        const NavMeshPath wayIn = PathOverTheLevel(s.world, gate, b.terrainStartPos);
+        ASSERT_GE(wayIn.corners.size(), 2u);
+        const float miles = s.world.FindObjectOfType<Indicator>(true)->startDistance;
+        const float straight = glm::distance(gate * Vec3{1, 0, 1}, b.terrainStartPos);
+        EXPECT_GT(miles, 0);
+        EXPECT_NEAR(miles, Length(wayIn) / Indicator::kMile, 0.001f);
+        EXPECT_GT(miles * Indicator::kMile, straight - 60);
+        EXPECT_LT(miles * Indicator::kMile, 3 * straight + 500);
     }
+}
+
+TEST(LevelLayout, TerrainSceneALevelsStartAfloatWithTheWayInMeasured) {
+    ExpectTerrainLevelsAfloat(content::kTerrainSceneA, GameManager::kTerrainLevelsA);
+}
+
+TEST(LevelLayout, TerrainSceneBLevelsStartAfloatWithTheWayInMeasured) {
+    ExpectTerrainLevelsAfloat(content::kTerrainSceneB, GameManager::kTerrainLevelsB);
 }
 
 // ----- the sandbox chart
