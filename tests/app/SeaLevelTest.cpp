@@ -13,6 +13,7 @@
 #include "core/World.h"
 #include "game/bridge/BridgeCommon.h"
 #include "game/bridge/DoubleTelegr.h"
+#include "game/bridge/TitanicTelegraph.h"
 #include "game/level/GameDisp.h"
 #include "game/levelgen/IslandsGen.h"
 #include "game/ship/ShipNew.h"
@@ -130,50 +131,56 @@ TEST(SeaLevel, ShipsRunAgroundAgainAndAgainFounderAndTheLevelIsLost) {
 // A player on the drawn console: the lever telegraph and the helm, worked by pointer presses,
 // bring a freighter from the start into the first level's circle and stop it there.
 TEST(SeaLevel, APlayerSailsIntoTheCircleWithTheDrawnControls) {
-    SeaLevel s({0, false});
-    ShipNew& ship = *s.display().ship;
-    DoubleTelegr& telegraph = *s.world.FindObjectOfType<DoubleTelegr>();
-    const Vec3 goal = s.builder().target->position();
-    auto order = [&](int wanted) {
-        for (int i = 0; i < 12 && telegraph.modeID.at(0) != wanted; ++i) {
-            s.Tap(telegraph.modeID.at(0) < wanted ? "Ahead0" : "Astern0");
-        }
-    };
-    auto steer = [&] {
-        // The helm lever points where the finger is: up is amidships, left is to port.
-        const Vec3 local = ship.transform().InverseTransformPoint(goal);
-        const float off = glm::degrees(std::atan2(local.x, local.z));  // + to starboard
-        const float helm = glm::radians(std::clamp(-1.5f * off, -35.f, 35.f));
-        s.Tap("SteeringPan", Vec2{-std::sin(helm), std::cos(helm)} * 80.f);
-    };
+    // A freighter on the lever telegraph, and the three-shaft liner on hers (the turbine
+    // comes in by itself at the top orders).
+    for (int shipIndex : {4, 2}) {
+        SCOPED_TRACE(shipIndex);
+        SeaLevel s({0, false, false, shipIndex});
+        ShipNew& ship = *s.display().ship;
+        const DoubleTelegr* levers = s.world.FindObjectOfType<DoubleTelegr>();
+        const TitanicTelegraph* liner = s.world.FindObjectOfType<TitanicTelegraph>();
+        ASSERT_TRUE(levers || liner);
+        auto current = [&] { return levers ? levers->modeID.at(0) : liner->modeID.at(0); };
+        const Vec3 goal = s.builder().target->position();
+        auto order = [&](int wanted) {
+            for (int i = 0; i < 12 && current() != wanted; ++i) {
+                s.Tap(current() < wanted ? "Ahead0" : "Astern0");
+            }
+        };
+        auto steer = [&] {
+            // The helm lever points where the finger is: up is amidships, left is to port.
+            const Vec3 local = ship.transform().InverseTransformPoint(goal);
+            const float off = glm::degrees(std::atan2(local.x, local.z));  // + to starboard
+            const float helm = glm::radians(std::clamp(-1.5f * off, -35.f, 35.f));
+            s.Tap("SteeringPan", Vec2{-std::sin(helm), std::cos(helm)} * 80.f);
+        };
 
-    order(8);
-    s.Tap("TimeButton");  // 2X
-    s.Tap("TimeButton");  // 4X: open water is crossed faster
-    ASSERT_FLOAT_EQ(Time::timeScale(), 4);
-    for (int second = 0; second < 1200 && !s.display().offGame; ++second) {
-        steer();
-        const Vec3 to = goal - ship.transform().position();
-        const float d = std::sqrt(to.x * to.x + to.z * to.z);
-        const float v = s.display().v;
-        // Full ahead across the open water, then a speed that falls with the distance left,
-        // and astern to take the way off her at the goal.
-        const float wanted = d > 1000 ? 99.f : std::clamp((d - 40) / 200, 0.f, 4.f);
-        if (wanted > 10) {
-            order(8);
-        } else if (v > wanted + 0.3f) {
-            order(0);  // full astern
-        } else if (v < wanted - 0.3f) {
-            order(6);  // half ahead
-        } else {
-            order(bridge::kStop);
+        if (liner && !liner->isLock) s.Tap("LockObj");  // both wing engines on one handle
+        s.Tap("TimeButton");  // 2X
+        s.Tap("TimeButton");  // 4X: open water is crossed faster
+        ASSERT_FLOAT_EQ(Time::timeScale(), 4);
+        for (int second = 0; second < 1500 && !s.display().offGame; ++second) {
+            steer();
+            const Vec3 to = goal - ship.transform().position();
+            const float d = std::sqrt(to.x * to.x + to.z * to.z);
+            const float v = s.display().v;
+            // A speed that falls with the distance left, astern to take the way off her.
+            const float wanted = std::clamp((d - 40) / 200, 0.f, 4.f);
+            if (v > wanted + 0.3f) {
+                order(0);  // full astern
+            } else if (v < wanted - 0.3f) {
+                order(wanted > 3 ? 8 : 6);
+            } else {
+                order(bridge::kStop);
+            }
+            s.GameSeconds(1);
         }
-        s.GameSeconds(1);
+        ASSERT_TRUE(s.display().offGame)
+            << "still sailing, " << glm::length(goal - ship.transform().position()) << " m from the goal at "
+            << s.display().v << " m/s";
+        EXPECT_FALSE(s.display().isEnd);
+        EXPECT_GT(s.display().eff, 50);
     }
-    ASSERT_TRUE(s.display().offGame) << "still sailing, " << glm::length(goal - ship.transform().position())
-                                     << " m from the goal at " << s.display().v << " m/s";
-    EXPECT_FALSE(s.display().isEnd);
-    EXPECT_GT(s.display().eff, 50);
 }
 
 }  // namespace
