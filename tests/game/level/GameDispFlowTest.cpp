@@ -364,6 +364,24 @@ TEST(RobotMode, ChainsTheNextLevelInsteadOfThePanel) {
     EXPECT_EQ(loaded[0], s.gm->SceneForLevel(10));
 }
 
+TEST(RobotMode, ALostLevelHandsOnToTheNextAfterTheFailurePanel) {
+    FlowScene s(9);
+    s.gm->isRobot = true;
+    std::vector<int> loaded;
+    for (int i = 0; i < 5; ++i) {
+        s.h.world.RegisterScene(i, "Scene" + std::to_string(i),
+                                [&loaded, i](World&) { loaded.push_back(i); });
+    }
+    s.h.Frames(2);
+    s.disp->ShipCollision();
+    s.Seconds(8);  // the blink and the wait before the panel: no sooner than this
+    EXPECT_TRUE(loaded.empty());
+    s.Seconds(7);  // the panel is up by now: the blink takes under 3.5 s, the wait 11 at most
+    EXPECT_EQ(s.gm->robotNum, 1);
+    EXPECT_EQ(s.gm->levelDiff, 10);
+    EXPECT_EQ(loaded, std::vector<int>{s.gm->SceneForLevel(10)});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeaveLevel,
     ::testing::Values(LeaveCase{"NextOpenSea", &GameDisp::NextLevel, 4, false, 1, 5},
