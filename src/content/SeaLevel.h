@@ -1,5 +1,5 @@
 #pragma once
-// Scene 1 as a level: the open sea, the console and the camera of free sailing, with the
+// Scene 1 as a level: the open sea under its sky, the console and the camera, with the
 // pieces the first levels are played on — the mooring gate at its quay with the berth and the
 // tugs' places, the target circle, the departure line, the ship's starting place, a sea bed
 // and a small island to run aground on — and the level builder that creates the ship and

@@ -62,27 +62,6 @@ ShipNew& PlacePlayerShip(World& world, int shipIndex) {
     return *hull.GetComponent<ShipNew>();
 }
 
-void BuildFreeSailing(World& world) {
-    ObjContainer* registry = nullptr;
-    OpenSea sea;
-    CamMgr* camera = nullptr;
-    {
-        World::CreationBatch batch(world);
-        registry = &AddRegistry(world);
-        sea = BuildOpenSea(world, *registry);
-        // No gate or target is laid out yet: no level title, no watch on the target circle.
-        BuildConsole(world, *registry).isLevel = false;
-        const GameManager* gm = GameManager::instance();
-        CameraRigOptions rig;
-        rig.engineRoom = BuildEngineRoom(world, gm ? gm->shipInd : 0);
-        camera = &BuildCameraRig(world, *registry, rig);
-    }
-    const GameManager* gm = GameManager::instance();
-    ShipNew& ship = PlacePlayerShip(world, gm ? gm->shipInd : 0);
-    sea.HandOver(ship);
-    HandShipToCamera(*camera, ship);
-}
-
 GameDisp& BuildConsole(World& world, ObjContainer& registry) {
     ui::Canvas& canvas = ui::CreateCanvas(world);
     ui::Rect& root = *canvas.GetComponent<ui::Rect>();

@@ -49,10 +49,6 @@ ObjContainer& AddRegistry(World& world);
 // state) at the origin heading north: the player's ship of a scene.
 ShipNew& PlacePlayerShip(World& world, int shipIndex);
 
-// Scene 1 before the level builder lays out a level: the open sea under its sky, the console
-// and the game state's chosen ship, free to sail.
-void BuildFreeSailing(World& world);
-
 // The registry, the console and ship `shipIndex` on a calm sea without sky or waves: what the
 // sea trial and the ship tests sail on.
 // Without a game-state object in the world, one is made for a calm sea at low quality.
