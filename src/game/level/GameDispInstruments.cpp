@@ -3,7 +3,6 @@
 // beside them: map zoom, thruster sliders, search lights and the horn.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "core/Time.h"
 #include "core/Transform.h"
 #include "core/World.h"
+#include "game/level/DecimalText.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
@@ -81,13 +81,6 @@ void SetText(const Ref<ui::Text>& label, std::string text) {
 void SetText(const Ref<ui::Text>& label, std::string text, Color color) {
     SetText(label, std::move(text));
     if (ui::Text* t = label.get()) t->color = color;
-}
-
-// The shortest decimal that reads back as `value`: 2.5, -0.3, 0.
-std::string Shortest(float value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
 }
 
 float SliderValue(const Ref<ui::Slider>& slider) {
@@ -186,7 +179,7 @@ void GameDisp::Readouts(const Rigidbody& body) {
 
     v = hull.InverseTransformDirection(body.velocity()).z;
     const int knotTenths = math::nearest(kKnotTenthsPerMetreSecond * v);
-    SetText(tugSpeed, Shortest(static_cast<float>(knotTenths) / 10) + "kt", v >= 0 ? kGreen : kRed);
+    SetText(tugSpeed, ShortestDecimal(static_cast<float>(knotTenths) / 10) + "kt", v >= 0 ? kGreen : kRed);
 
     const float omega = body.angularVelocity().y;
     const int perMinute = math::nearest(glm::degrees(omega) * kMinute);

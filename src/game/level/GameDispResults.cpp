@@ -2,7 +2,6 @@
 // title line, the better score kept, and the completion panel.
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "audio/AudioListener.h"
@@ -10,6 +9,7 @@
 #include "core/GameObject.h"
 #include "core/Random.h"
 #include "core/Time.h"
+#include "game/level/DecimalText.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
@@ -26,13 +26,6 @@ namespace dm {
 namespace {
 
 constexpr float kInterstitialAbove = 0.2f;  // four completions in five show the advert
-
-// The shortest text that reads back as the same float: 1.5, 2, 0.37.
-std::string Shortest(float x) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
-    return std::string(buf, end);
-}
 
 }  // namespace
 
@@ -51,8 +44,8 @@ GameDisp::Result GameDisp::Efficiency(float startMiles, float passedMiles) {
 }
 
 std::string GameDisp::ResultText(const Result& r) {
-    const std::string start = Shortest(r.start);
-    const std::string passed = Shortest(r.passed);
+    const std::string start = ShortestDecimal(r.start);
+    const std::string passed = ShortestDecimal(r.passed);
     return "START DISTANCE = " + start + "NM\nDISTANCE PASSED = " + passed +
            "NM\nEFFICIENCY: " + start + "/" + passed + " = " + std::to_string(r.eff) + "%";
 }

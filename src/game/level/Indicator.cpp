@@ -1,7 +1,7 @@
+#include "game/level/DecimalText.h"
 #include "game/level/Indicator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
 
@@ -34,13 +34,6 @@ const char* const kDegrees = "\xC2\xB0";  // "°"
 // The levels whose task length is the straight line from the start to the goal.
 bool MeasuresOwnStart(int level) {
     return level <= 3 || (level >= 19 && level <= 25);
-}
-
-// The shortest decimal text that reads back as the same float: 2.3, 0.16, 2.
-std::string ShortestDecimal(float value) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
 }
 
 }  // namespace
