@@ -1,4 +1,3 @@
-#include "game/level/DecimalText.h"
 #include "game/level/Indicator.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "core/GameObject.h"
 #include "core/Random.h"
 #include "core/World.h"
+#include "game/level/DecimalText.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
 #include "math/Angles.h"
