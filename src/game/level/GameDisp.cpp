@@ -13,6 +13,7 @@
 #include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
+#include "game/state/InterstitialController.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "math/Angles.h"
@@ -82,6 +83,7 @@ void GameDisp::Start() {
         gm->adverts().ShowBanner();
         gm->isBannerShow = true;
     }
+    InterstitialController::AtLevelStart();
     if (AudioSource* b = beep.get()) b->pitch = f1;
     // The level's wind blows from anywhere; gusts swing it about this.
     realWindDirStart = static_cast<float>(Random::Range(0, 360));

@@ -183,8 +183,6 @@ public:
     std::function<void(bool)> shipIllumination;
     // The tug controls shut down at failure.
     std::function<void()> tugControlOff;
-    // The interstitial advert, when adverts are used.
-    std::function<void()> showInterstitial;
     // Raised as the tugs are taken out of a level, so they stop following day and night.
     Notification<> tugsRemoved;
 

@@ -8,6 +8,7 @@
 #include "game/level/GameDisp.h"
 #include "game/state/DaySwitchSource.h"
 #include "game/state/GameManager.h"
+#include "game/state/InterstitialController.h"
 #include "ui/Rect.h"
 #include "ui/Slider.h"
 
@@ -88,7 +89,7 @@ void GameDisp::HideForFailure() {
     if (GameObject* side = sideButton.get()) side->SetActive(false);
     if (AudioSource* thrusters = thrusterSound.get()) thrusters->pitch = 0;
     telegraphFault.Raise();
-    if (AdsOn() && showInterstitial) showInterstitial();
+    if (AdsOn()) InterstitialController::ShowAtLevelEnd();
     for (const Ref<ui::Slider>& slider : thrusterSlider) {
         if (ui::Slider* s = slider.get()) s->SetValue(0);
     }

@@ -14,6 +14,7 @@
 #include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
+#include "game/state/InterstitialController.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "game/state/Save.h"
@@ -92,8 +93,8 @@ Routine GameDisp::CompleteRoutine() {
 
     if (gm && gm->isRobot) {
         gm->RobotNextLevel();
-    } else if (Random::value() > kInterstitialAbove && gm && gm->ads && showInterstitial) {
-        showInterstitial();
+    } else if (Random::value() > kInterstitialAbove && gm && gm->ads) {
+        InterstitialController::ShowAtLevelEnd();
     }
     co_await seconds(0.5f);
     AfterCompletion();

@@ -14,9 +14,9 @@
 namespace dm {
 
 namespace {
-// Advert unit identifiers; a phone build sets its own.
-const std::string kBannerUnit = "banner";
-const std::string kRewardedUnit = "rewarded";
+AdvertRequest RequestFor(std::string_view unitKey, std::string_view unitDefault) {
+    return AdvertRequest{Prefs::GetString(unitKey, unitDefault)};
+}
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -56,6 +56,9 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
+    // Nothing may call back into a destroyed object.
+    rewardedAd.reset();
+    rewardedAdLoader.reset();
     if (instance_ == this) instance_ = nullptr;
 }
 
@@ -127,20 +130,69 @@ AdvertService& GameManager::adverts() const {
     return *silentAdverts_;
 }
 
-int GameManager::GetScreenWidthDp() const { return adverts().ScreenWidthDp(); }
-
-void GameManager::RequestBanner() {
-    adverts().CreateBanner(GetScreenWidthDp(), kBannerUnit);
-    adverts().HideBanner();
+int GameManager::GetScreenWidthDp() const {
+    const AdvertService& service = adverts();
+    return service.PixelsToDp(static_cast<int>(service.SafeAreaWidthPixels()));
 }
 
-void GameManager::SetupLoader() { adverts().CreateRewardedLoader(); }
-
-void GameManager::RequestRewardedAd() { adverts().RequestRewarded(kRewardedUnit); }
+void GameManager::RequestBanner() {
+    AdvertService& service = adverts();
+    service.CreateBanner(GetScreenWidthDp(), BannerPosition::TopCentre);
+    service.LoadBanner(RequestFor(keys::kBannerUnit, keys::kBannerUnitDefault));
+    service.HideBanner();
+}
 
 void GameManager::BannerHide() {
     if (adverts().HasBanner() && isBannerShow) adverts().HideBanner();
     isBannerShow = false;
+}
+
+void GameManager::SetupLoader() { rewardedAdLoader = adverts().CreateLoader(AdvertKind::Rewarded); }
+
+void GameManager::RequestRewardedAd() {
+    if (!rewardedAdLoader) return;
+    // A failed load is not retried: the next request comes from a dismissal or a failed show.
+    rewardedAdLoader->Load(
+        RequestFor(keys::kRewardedUnit, keys::kRewardedUnitDefault),
+        [this](std::unique_ptr<LoadedAdvert> advert) { HandleAdLoaded(std::move(advert)); },
+        [](const AdvertError&) {});
+}
+
+void GameManager::HandleAdLoaded(std::unique_ptr<LoadedAdvert> advert) {
+    if (!advert) return;
+    rewardedAd = std::move(advert);
+    // Clicks, shows, impressions and the reward itself change nothing: the ship was opened
+    // when the advert was asked for.
+    AdvertEvents events;
+    events.dismissed = [this] { HandleAdDismissed(); };
+    events.failedToShow = [this](const AdvertError&) { HandleAdFailedToShow(); };
+    rewardedAd->Subscribe(std::move(events));
+    rewardedAdChanged.Raise();
+}
+
+void GameManager::HandleAdDismissed() {
+    DestroyRewardedAd();
+    RequestRewardedAd();
+}
+
+void GameManager::HandleAdFailedToShow() {
+    DestroyRewardedAd();
+    RequestRewardedAd();
+}
+
+void GameManager::DestroyRewardedAd() {
+    if (!rewardedAd) return;
+    rewardedAd.reset();
+    rewardedAdChanged.Raise();
+}
+
+bool GameManager::ShowRewardedAd() {
+    if (!rewardedAd) return false;
+    if (shipInd >= 0 && static_cast<std::size_t>(shipInd) < shipsforads.size()) {
+        shipsforads[static_cast<std::size_t>(shipInd)] = 1;
+    }
+    rewardedAd->Show();
+    return true;
 }
 
 void GameManager::SetConsent() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Notification.h"
 #include "core/Object.h"
 #include "core/Template.h"
 #include "game/state/Save.h"
@@ -17,7 +18,9 @@
 
 namespace dm {
 
+class AdvertLoader;
 class AdvertService;
+class LoadedAdvert;
 class Z_Parent;  // per-ship deformation depth tables
 
 class GameManager : public Component {
@@ -66,6 +69,11 @@ public:
     bool isConsent = false;
     bool isBannerShow = false;
     std::vector<std::int32_t> shipsforads;  // 1: opened for this run by a rewarded advert
+    std::unique_ptr<AdvertLoader> rewardedAdLoader;
+    std::unique_ptr<LoadedAdvert> rewardedAd;  // absent until one is loaded
+    // Raised whenever a rewarded advert arrives or goes; the menu's reward button follows
+    // HasRewardedAd().
+    Notification<> rewardedAdChanged;
 
     // ----- sandbox and self-play
     bool isSandBox = false;
@@ -97,12 +105,22 @@ public:
     // Robot mode after a completed level: the next level of a random ship and sea.
     void RobotNextLevel();
 
-    // Adverts and consent.
+    // Adverts and consent. The banner is created at start and shown by the level start;
+    // a rewarded advert is asked for at start and again after each one is done with.
     void RequestBanner();
     void SetupLoader();
     void RequestRewardedAd();
+    void HandleAdLoaded(std::unique_ptr<LoadedAdvert> advert);
+    void HandleAdDismissed();
+    void HandleAdFailedToShow();
+    void DestroyRewardedAd();
+    bool HasRewardedAd() const { return rewardedAd != nullptr; }
+    // The menu's reward button: shows the loaded advert and opens the selected ship for this
+    // run at once, watched to the end or not. False, changing nothing, when none is loaded.
+    bool ShowRewardedAd();
     void BannerHide();
     int GetScreenWidthDp() const;
+    // Consent given or withdrawn for this run only; the menu stores the answer.
     void SetConsent();
     void NoSetConsent();
     AdvertService& adverts() const;

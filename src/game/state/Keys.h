@@ -19,6 +19,15 @@ inline constexpr std::string_view kIceberg = "Iceberg";    // int 0..20
 inline constexpr std::string_view kSandSide = "SandSide";  // int: 1 port side, 0 starboard
 inline constexpr std::string_view kTmp = "Tmp";            // JSON of SaveSand, working layout
 
+// Advert units and the privacy-policy page: a build that serves real adverts stores its own.
+inline constexpr std::string_view kPolicyUrl = "PolicyUrl";  // string, web address
+inline constexpr std::string_view kBannerUnit = "AdsBannerUnit";              // string
+inline constexpr std::string_view kInterstitialUnit = "AdsInterstitialUnit";  // string
+inline constexpr std::string_view kRewardedUnit = "AdsRewardedUnit";          // string
+// The desktop stand-in for adverts, read when it is made: 0 every advert loads and shows,
+// 1 every load fails, 2 full-screen adverts load but fail to show.
+inline constexpr std::string_view kAdsStandInFails = "AdsStandInFails";  // int 0..2
+
 // Named sandbox layouts live under "0" to "99".
 inline constexpr int kSandSlots = 100;
 inline std::string SandSlot(int slot) { return std::to_string(slot); }
@@ -31,5 +40,10 @@ inline constexpr float kVolumeDefault = 1;
 inline constexpr int kTrafficDefault = 2;
 inline constexpr int kBombDefault = 0;
 inline constexpr int kIcebergDefault = 0;
+inline constexpr std::string_view kPolicyUrlDefault = "https://dockmaster.example/privacy";
+inline constexpr std::string_view kBannerUnitDefault = "dockmaster-banner";
+inline constexpr std::string_view kInterstitialUnitDefault = "dockmaster-interstitial";
+inline constexpr std::string_view kRewardedUnitDefault = "dockmaster-rewarded";
+inline constexpr int kAdsStandInFailsDefault = 0;
 
 }  // namespace dm::keys
