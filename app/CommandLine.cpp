@@ -76,6 +76,7 @@ const std::map<std::string_view, bool Options::*>& Flags() {
         {"--headless", &Options::headless},   {"--departure", &Options::departure},
         {"--sandbox", &Options::sandbox},     {"--robot", &Options::robot},
         {"--deform-robot", &Options::deformRobot}, {"--overview", &Options::overview},
+        {"--ads", &Options::ads},
         {"--help", &Options::help},
         {"-h", &Options::help},               {"--version", &Options::version},
     };
@@ -150,8 +151,10 @@ Running
   --screenshot FILE     save the last frame as a PNG picture
   --overview            look straight down on the level from high above, ship and goal in
                         view (for pictures of a layout)
+  --ads                 show adverts (plain local cards; off by default on the desktop)
 
-Game state (as the menu would choose; nothing is stored)
+Game state (as the menu would choose; nothing is stored; the menu itself starts from the
+stored settings)
   --ship N              ship, 0 to the number of ships - 1
   --level N             level 0 to 59; without --scene, starts it as a level button does
   --departure           departure levels instead of arrivals

@@ -25,6 +25,7 @@ struct Options {
     bool departure = false, sandbox = false, robot = false, deformRobot = false;
 
     std::optional<std::string> dumpPath, screenshotPath;
+    bool ads = false;       // the desktop's stand-in adverts, off unless asked for
     bool overview = false;  // the camera looks down on the whole level from high above
     bool help = false, version = false;
     bool trial = false;  // `dockmaster trial`: measure the ships instead of playing

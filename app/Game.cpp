@@ -12,6 +12,7 @@
 #include "audio/AudioDevice.h"
 #include "content/sounds/Sounds.h"
 #include "content/Overview.h"
+#include "content/ads/StandInAdverts.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "core/Random.h"
@@ -43,21 +44,20 @@ std::string ApplyGameState(const Options& o, GameManager& gm) {
     if (o.icebergs) gm.iceNum = *o.icebergs;
     if (o.traffic) gm.activeShipNum = *o.traffic;
     if (o.mines) gm.bombNum = *o.mines;
+    gm.ads = o.ads;
     return {};
 }
 
-// The scene after the menu's first frame: asked for directly, a level started as its button
-// would start it, or the sandbox editor. Until the menu has its panels, a run that names
-// none of these plays the chosen level (the first, unless asked) on the chosen ship.
+// The first scene: the menu, unless the command line asks for a scene, a level (started as
+// its button would start it) or the sandbox editor. Those open before the menu's first frame,
+// so the menu neither sets itself up nor puts its stored settings over the command line's.
 void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
     if (o.scene) {
-        if (*o.scene != content::kMenuScene) world.LoadScene(*o.scene);
-    } else if (o.level) {
-        gm.LoadGameScene();
+        if (*o.scene != content::kMenuScene) world.LoadSceneNow(*o.scene);
+    } else if (o.level || o.robot || o.deformRobot) {
+        world.LoadSceneNow(gm.SceneForLevel(gm.levelDiff));
     } else if (o.sandbox) {
-        world.LoadScene(content::kSandboxScene);
-    } else {
-        gm.LoadGameScene();
+        world.LoadSceneNow(content::kSandboxScene);
     }
 }
 
@@ -107,7 +107,7 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     AudioDevice audio(world, o.headless);
     content::sounds::BuildAll();
     world.ProvideService<SettingsStore>(store.get());
-    SilentAdvertService adverts;
+    content::StandInAdverts adverts(world);
     world.ProvideService<AdvertService>(&adverts);
     content::WorldServices services(world);
     const std::unique_ptr<Frontend> frontend = OpenFrontend(o, world, err);

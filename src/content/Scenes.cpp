@@ -3,11 +3,13 @@
 #include "content/HazardTemplates.h"
 #include "content/SeaLevel.h"
 #include "content/levels/TerrainScenes.h"
+#include "content/menu/MenuScene.h"
 #include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/state/GameManager.h"
+#include "game/state/InterstitialController.h"
 #include "game/state/ObjContainer.h"
 
 namespace dm::content {
@@ -22,7 +24,10 @@ void BuildMenu(World& w) {
     gm.bombExplosion = MineExplosionTemplate();
     gm.buildingTemplates = BuildingGroups();
     gm.buildingsH = BuildingHeights();
+    // The first visit's controller stays for the whole run; later visits' copies go at once.
+    w.CreateObject("InterstitialController").AddComponent<InterstitialController>();
     AddRegistry(w);
+    BuildMenuScene(w);
 }
 
 void BuildSandbox(World& w) { w.CreateObject("SandboxChart"); }

@@ -90,15 +90,29 @@ std::shared_ptr<Mesh> StarField() {
     return b.CreateMesh();
 }
 
+// The plane the waves displace, with the far planes that carry the sea to the horizon.
+WaveGenerator& WavePlane(World& w, const MaterialRef& waveMaterial, const MaterialRef& calmMaterial,
+                         GameObject& farPlanes) {
+    GameObject& waveObject = w.CreateObject("WaveGenerator");
+    waveObject.AddComponent<MeshFilter>().mesh =
+        primitives::GradedPlane(1, kWavePlaneCells, kWavePlaneCentreShare);
+    waveObject.AddComponent<MeshRenderer>().SetSharedMaterial(waveMaterial);
+    WaveGenerator& waves = waveObject.AddComponent<WaveGenerator>();
+    waves.calmMaterial = calmMaterial;
+    waves.waveTransform = &waveObject;
+    waves.planesFar = &farPlanes;
+    waves.orifficeH = kFarPlaneDepth;
+    waves.detailLevel = 1;
+    return waves;
+}
+
 DayCycleManager& BuildSky(World& w, OpenSea& sea) {
     GameObject& sunObject = w.CreateObject("Sun");
     sunObject.transform().SetEulerAngles({50, 30, 0});
     sea.sun = &sunObject.AddComponent<Light>();
     sea.sun->color = {1, 0.96f, 0.88f, 1};
 
-    auto clear = std::make_shared<Material>("SkyClear", "Skybox/Clear");
-    clear->SetInt("_SunDisk", 1);
-    auto overcast = std::make_shared<Material>("SkyOvercast", "Skybox/Overcast");
+    const auto [clear, overcast] = SkyMaterials();
     if (RenderSettings* rs = w.Service<RenderSettings>()) {
         rs->skybox = clear;
         rs->sun = sea.sun;
@@ -116,16 +130,7 @@ DayCycleManager& BuildSky(World& w, OpenSea& sea) {
     GameObject& dayObject = w.CreateObject("DayCycle");
     // The stars ride with the cycle's object, which keeps itself over the player's ship. The
     // cycle shows them at night.
-    GameObject& stars = w.CreateObject("Stars", &dayObject.transform());
-    ParticleSystem& twinkle = stars.AddComponent<ParticleSystem>();
-    twinkle.playOnAwake = false;
-    twinkle.emissionRate = 0;
-    GameObject& field = w.CreateObject("StarField", &stars.transform());
-    field.AddComponent<MeshFilter>().mesh = StarField();
-    auto starLight = std::make_shared<Material>("Stars", "Unlit");
-    starLight->SetColor("_Color", Color{0.85f, 0.88f, 0.95f, 1});
-    field.AddComponent<MeshRenderer>().SetSharedMaterial(starLight);
-    stars.SetActive(false);
+    ParticleSystem& twinkle = BuildStars(w, &dayObject.transform());
 
     DayCycleManager& day = dayObject.AddComponent<DayCycleManager>();
     day.stars = &twinkle;
@@ -144,16 +149,8 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
     Plane(w, "FarPlane", kFarPlaneSize, 4, calmMaterial, &farPlanes.transform());
     sea.farPlanes = &farPlanes;
 
-    GameObject& waveObject = w.CreateObject("WaveGenerator");
-    waveObject.AddComponent<MeshFilter>().mesh =
-        primitives::GradedPlane(1, kWavePlaneCells, kWavePlaneCentreShare);
-    waveObject.AddComponent<MeshRenderer>().SetSharedMaterial(waveMaterial);
-    WaveGenerator& waves = waveObject.AddComponent<WaveGenerator>();
-    waves.calmMaterial = calmMaterial;
-    waves.waveTransform = &waveObject;
-    waves.planesFar = &farPlanes;
-    waves.orifficeH = kFarPlaneDepth;
-    waves.detailLevel = 1;
+    WaveGenerator& waves = WavePlane(w, waveMaterial, calmMaterial, farPlanes);
+    GameObject& waveObject = waves.gameObject();
     waveObject.SetActive(false);  // the registry wakes it on phones and tablets
     registry.waveGenerator = &waveObject;
     sea.waves = &waves;
@@ -167,6 +164,38 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
 }
 
 }  // namespace
+
+std::pair<MaterialRef, MaterialRef> SkyMaterials() {
+    auto clear = std::make_shared<Material>("SkyClear", "Skybox/Clear");
+    clear->SetInt("_SunDisk", 1);
+    auto overcast = std::make_shared<Material>("SkyOvercast", "Skybox/Overcast");
+    return {clear, overcast};
+}
+
+ParticleSystem& BuildStars(World& world, Transform* parent) {
+    GameObject& stars = world.CreateObject("Stars", parent);
+    ParticleSystem& twinkle = stars.AddComponent<ParticleSystem>();
+    twinkle.playOnAwake = false;
+    twinkle.emissionRate = 0;
+    GameObject& field = world.CreateObject("StarField", &stars.transform());
+    field.AddComponent<MeshFilter>().mesh = StarField();
+    auto starLight = std::make_shared<Material>("Stars", "Unlit");
+    starLight->SetColor("_Color", Color{0.85f, 0.88f, 0.95f, 1});
+    field.AddComponent<MeshRenderer>().SetSharedMaterial(starLight);
+    stars.SetActive(false);
+    return twinkle;
+}
+
+WaveGenerator& BuildMenuSea(World& world) {
+    const MaterialRef waveMaterial = WaterMaterial("Waves", "Water/Waves");
+    const MaterialRef calmMaterial = WaterMaterial("Calm", "Water/Calm");
+    GameObject& farPlanes = world.CreateObject("PlanesFar");
+    Plane(world, "FarPlane", kFarPlaneSize, 4, calmMaterial, &farPlanes.transform());
+    farPlanes.transform().SetPosition({0, kFarPlaneDepth, 0});
+    WaveGenerator& waves = WavePlane(world, waveMaterial, calmMaterial, farPlanes);
+    waves.isMenu = true;
+    return waves;
+}
 
 OpenSea BuildOpenSea(World& world, ObjContainer& registry) {
     World::CreationBatch batch(world);

@@ -4,8 +4,14 @@
 // far planes, the calm-water plane of the desktop variant, and the wind and under-water sounds.
 // The level's ship, console and camera are wired to it afterwards (HandOver).
 
+#include <utility>
+
+#include "render/Material.h"
+
 namespace dm {
 class DayCycleManager;
+class ParticleSystem;
+class Transform;
 class GameObject;
 class Light;
 class ObjContainer;
@@ -29,5 +35,12 @@ struct OpenSea {
 
 // Needs the world's RenderSettings service (the sky and the sun go into it).
 OpenSea BuildOpenSea(World& world, ObjContainer& registry);
+
+// The clear sky with its sun disk, and the overcast sky.
+std::pair<MaterialRef, MaterialRef> SkyMaterials();
+// The night sky's star field under `parent`, hidden; shown and hidden with its object.
+ParticleSystem& BuildStars(World& world, Transform* parent);
+// The menu's sea: the wave plane and its far planes round the origin, for a showcase ship.
+WaveGenerator& BuildMenuSea(World& world);
 
 }  // namespace dm::content

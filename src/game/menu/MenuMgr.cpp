@@ -62,6 +62,7 @@ void MenuMgr::Start() {
         gm->isSandBox = false;
         // 5, 6
         levelCount = progress::PassedLevelCount(gm->sv, gm->svDep);
+        SetText(progressText, "LEVELS PASSED: " + std::to_string(levelCount));
         gm->quality = Prefs::GetInt(keys::kQuality, keys::kQualityDefault);
     }
     // 7: five columns and four rows on each of the three pages.

@@ -91,6 +91,8 @@ public:
     std::int32_t levelCount = 0;
     Notification<bool> daySwitch;  // isDay, to the shown ship's lights
 
+    // The passed-level count for the player, filled at start; none when unset.
+    Ref<ui::Text> progressText;
     // The menu sea; its storm follows the storm slider on phones.
     Ref<WaveGenerator> waveGenerator;
     // Opens a web address in the system's browser; the platform's by default.

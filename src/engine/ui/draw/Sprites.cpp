@@ -87,6 +87,24 @@ constexpr SpriteLayer kLampOn[] = {
     {.shape = Shape::Ellipse, .area = Area(0.28f, 0.5f, 0.24f, 0.24f), .tint = {1, 1, 0.9f, 0.7f}},
 };
 
+// The menu: a windsock streaming to the right from its mast, and the two sky choices.
+constexpr SpriteLayer kWindSock[] = {
+    {.shape = Shape::Triangle, .turn = -90},
+    {.shape = Shape::Box, .area = Area(0.3f, 0.28f, 0.14f, 0.44f), .tint = Shade(3)},
+    {.shape = Shape::Box, .area = Area(0.62f, 0.38f, 0.12f, 0.24f), .tint = Shade(3)},
+};
+constexpr SpriteLayer kSkyClear[] = {
+    {.shape = Shape::Ticks, .tint = Shade(1, 0.8f), .size = 0.25f, .count = 12},
+    {.shape = Shape::Ellipse, .area = Area(0.22f, 0.22f, 0.56f, 0.56f)},
+};
+constexpr SpriteLayer kSkyOvercast[] = {
+    {.shape = Shape::Ellipse, .area = Area(0.05f, 0.2f, 0.5f, 0.42f), .tint = Shade(2.6f)},
+    {.shape = Shape::Ellipse, .area = Area(0.28f, 0.32f, 0.5f, 0.5f), .tint = Shade(3.2f)},
+    {.shape = Shape::Ellipse, .area = Area(0.5f, 0.2f, 0.45f, 0.38f), .tint = Shade(2.8f)},
+    {.shape = Shape::RoundedBox, .area = Area(0.1f, 0.2f, 0.8f, 0.2f), .tint = Shade(2.9f),
+     .size = kCapsule},
+};
+
 struct Entry {
     std::string_view name;
     std::span<const SpriteLayer> layers;
@@ -121,6 +139,9 @@ constexpr Entry kSprites[] = {
     {"propeller_dial", kPropellerDial},
     {"lamp_off", kLampOff},
     {"lamp_on", kLampOn},
+    {"windsock", kWindSock},
+    {"sky_clear", kSkyClear},
+    {"sky_overcast", kSkyOvercast},
 };
 
 const Entry* Find(std::string_view name) {
