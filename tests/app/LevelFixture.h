@@ -43,16 +43,19 @@ struct LevelOptions {
     int scene = content::kSeaScene;
     bool sandbox = false;
     const char* chart = nullptr;  // text stored under "Tmp" before the scene loads
+    std::string storePath{};      // a settings file that outlives the run; in memory if empty
 };
 
 struct SeaLevel {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    std::unique_ptr<SettingsStore> store;
     SilentAdvertService adverts;
     World world;
     std::unique_ptr<content::WorldServices> services;
     std::unique_ptr<Frontend> frontend;
 
-    explicit SeaLevel(const LevelOptions& o) {
+    explicit SeaLevel(const LevelOptions& o)
+        : store(o.storePath.empty() ? SettingsStore::OpenInMemory()
+                                    : SettingsStore::Open(o.storePath)) {
         Random::InitState(o.seed);
         if (o.chart) store->SetString(keys::kTmp, o.chart);
         world.ProvideService<SettingsStore>(store.get());
@@ -96,7 +99,10 @@ struct SeaLevel {
     void Tap(const char* name, Vec2 local = {0, 0}) {
         GameObject* widget = world.Find(name);
         ASSERT_NE(widget, nullptr) << "nothing shown named " << name;
-        const ui::Rect& r = *widget->GetComponent<ui::Rect>();
+        Tap(*widget, local);
+    }
+    void Tap(GameObject& widget, Vec2 local = {0, 0}) {
+        const ui::Rect& r = *widget.GetComponent<ui::Rect>();
         const Vec2 at = ui::ScreenToWindow(
             r.LocalToScreenPoint(local == Vec2{0, 0} ? r.localRect().center() : local), kWindow);
         Input::Of(world)->PointerDown(Input::kMousePointer, at);

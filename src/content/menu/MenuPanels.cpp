@@ -53,7 +53,7 @@ ui::Button& Action(World& world, const char* name, ui::Rect& parent, Vec2 size, 
 }
 
 ui::Text* CaptionOf(ui::Button& button) {
-    return button.gameObject().GetComponentInChildren<ui::Text>();
+    return button.gameObject().GetComponentInChildren<ui::Text>(true);  // on a hidden panel
 }
 
 // A rect filling its parent.
