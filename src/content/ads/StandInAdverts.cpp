@@ -22,24 +22,26 @@ constexpr const char* kAdvertText = "advertisement";
 constexpr const char* kCloseCaption = "CLOSE";
 constexpr int kCardSortOrder = 1000;   // over every panel of the game
 constexpr int kBannerSortOrder = 900;  // over the game's panels, under a card
-constexpr float kBannerHeight = 50;    // reference units, a sticky banner's usual height
+// Reference units: a banner's usual shape, kept clear of the corners where the game's own
+// readouts and buttons sit.
+constexpr Vec2 kBannerSize{480, 40};
 constexpr Color kCardColor{0.1f, 0.1f, 0.1f, 1};
 constexpr Color kBannerColor{0.85f, 0.85f, 0.85f, 1};
 constexpr Color kAdvertTextColor{0.6f, 0.6f, 0.6f, 1};
 constexpr int kLoadFailedCode = 1;
 constexpr int kShowFailedCode = 2;
 
-// A root canvas that survives scene loads, holding one rect stretched over `anchor` ×
-// `height` (0: the whole screen).
-ui::Rect& AdvertSurface(World& world, const char* name, int sortOrder, float height) {
+// A root canvas that survives scene loads, holding one rect: `size` at the top centre, or
+// the whole screen for a zero size.
+ui::Rect& AdvertSurface(World& world, const char* name, int sortOrder, Vec2 size) {
     ui::Canvas& canvas = ui::CreateCanvas(world, name);
     canvas.sortOrder = sortOrder;
     world.DontDestroyOnLoad(canvas.gameObject());
     ui::Rect& surface = ui::CreateWidget(world, "Surface", canvas.rect());
-    if (height > 0) {
-        surface.SetAnchors({0, 1}, {1, 1});
+    if (size.x > 0) {
+        surface.SetAnchors({0.5f, 1});
         surface.pivot = {0.5f, 1};
-        surface.sizeDelta = {0, height};
+        surface.sizeDelta = size;
     } else {
         surface.SetAnchors({0, 0}, {1, 1});
         surface.sizeDelta = {0, 0};
@@ -86,7 +88,7 @@ public:
 
 private:
     static void BuildCard(World& world, const std::shared_ptr<CardState>& state, bool rewarded) {
-        ui::Rect& card = AdvertSurface(world, "AdvertCard", kCardSortOrder, 0);
+        ui::Rect& card = AdvertSurface(world, "AdvertCard", kCardSortOrder, {0, 0});
         panel::Picture(card, "panel", kCardColor);
         panel::Label(world, "Text", card, {800, 120}, {0, 0}, kAdvertText, 48, kAdvertTextColor);
         ui::Button& close = panel::PushButton(world, "Close", card, {150, 56}, {-100, -50},
@@ -151,12 +153,11 @@ float StandInAdverts::SafeAreaWidthPixels() const {
 }
 
 void StandInAdverts::CreateBanner(int, BannerPosition) {
-    // The strip spans the screen whatever width it was made for: the card adapts, as a
-    // sticky banner does.
+    // One size whatever width it was made for: a plain card has nothing to adapt.
     if (!banner_) {
-        ui::Rect& strip = AdvertSurface(world_, "AdvertBanner", kBannerSortOrder, kBannerHeight);
+        ui::Rect& strip = AdvertSurface(world_, "AdvertBanner", kBannerSortOrder, kBannerSize);
         panel::Picture(strip, "panel", kBannerColor, false);
-        panel::Label(world_, "Text", strip, {400, kBannerHeight}, {0, 0}, kAdvertText, 20,
+        panel::Label(world_, "Text", strip, kBannerSize, {0, 0}, kAdvertText, 20,
                      kAdvertTextColor);
         banner_ = &strip.canvas()->gameObject();
     }

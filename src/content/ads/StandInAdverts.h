@@ -1,8 +1,8 @@
 #pragma once
 // The desktop build's adverts: nothing leaves the machine. Every load answers at once, and a
 // full-screen advert is a plain card reading "advertisement" with a close button; closing it
-// reports the reward (for a rewarded advert) and the dismissal. The banner is a strip across
-// the top of the screen. The stored setting "AdsStandInFails", read when the service is made,
+// reports the reward (for a rewarded advert) and the dismissal. The banner is a small card at
+// the top centre of the screen. The stored setting "AdsStandInFails", read when it is made,
 // makes every load fail (1) or every full-screen show fail (2), so the game's failure paths
 // can be tried.
 
