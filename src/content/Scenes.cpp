@@ -4,6 +4,7 @@
 #include "content/SeaLevel.h"
 #include "content/levels/TerrainScenes.h"
 #include "content/menu/MenuScene.h"
+#include "content/sandbox/SandboxPlaceholder.h"
 #include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
@@ -30,14 +31,12 @@ void BuildMenu(World& w) {
     BuildMenuScene(w);
 }
 
-void BuildSandbox(World& w) { w.CreateObject("SandboxChart"); }
-
 }  // namespace
 
 void RegisterScenes(World& world) {
     world.RegisterScene(kMenuScene, "Menu", BuildMenu);
     world.RegisterScene(kSeaScene, "Sea", BuildSeaLevel);
-    world.RegisterScene(kSandboxScene, "Sandbox", BuildSandbox);
+    world.RegisterScene(kSandboxScene, "Sandbox", BuildSandboxPlaceholder);
     world.RegisterScene(kTerrainSceneA, "TerrainA", BuildTerrainSceneA);
     world.RegisterScene(kTerrainSceneB, "TerrainB", BuildTerrainSceneB);
 }

@@ -104,5 +104,22 @@ TEST(MenuFlow, TheSettingsAreKeptForTheNextRun) {
     fs::remove_all(dir);
 }
 
+TEST(MenuFlow, TheUnfinishedSandboxSaysSoAndLeadsBack) {
+    SeaLevel game(AtMenu());
+    game.Tap("No");
+    game.Tap("Sandbox");
+    game.Frames(2);
+    ASSERT_EQ(game.world.activeScene(), content::kSandboxScene);
+    const GameObject* note = game.world.Find("Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note->GetComponent<ui::Text>()->text.find("STILL BEING BUILT"), std::string::npos);
+
+    game.Tap("Back");
+    game.Frames(2);
+    ASSERT_EQ(game.world.activeScene(), content::kMenuScene);
+    EXPECT_FALSE(GameManager::instance()->isSandBox) << "a level from the menu is no sandbox";
+    EXPECT_TRUE(Shown(Menu().shipPanel));
+}
+
 }  // namespace
 }  // namespace dm::app
