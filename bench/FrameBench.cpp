@@ -6,17 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "Frontend.h"
+#include "GameRig.h"
 #include "content/Scenes.h"
-#include "content/SeaScene.h"
-#include "core/World.h"
 #include "render/Renderer.h"
 #include "game/state/GameManager.h"
-#include "platform/Advertising.h"
-#include "store/SettingsStore.h"
 
 namespace {
 
@@ -25,43 +20,27 @@ using namespace dm;
 constexpr float kFrame = 1.f / 60;
 constexpr int kShip = 2;  // the three-funnel liner: the most smoke and the largest hull
 
-struct PlayScene {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    SilentAdvertService adverts;
-    World world;
-    std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<app::Frontend> frontend;
-    std::string error;
+app::RigOptions Window(bool drawn) {
+    app::RigOptions r;
+    r.frontend.window = drawn;
+    return r;
+}
 
-    PlayScene(int quality, bool drawn) {
-        world.ProvideService<SettingsStore>(store.get());
-        world.ProvideService<AdvertService>(&adverts);
-        services = std::make_unique<content::WorldServices>(world);
-        app::FrontendOptions f;
-        f.window = drawn;
-        f.vsync = false;
-        frontend = app::Frontend::Open(world, f, error);
+struct PlayScene : app::GameRig {
+    PlayScene(int quality, bool drawn) : GameRig(Window(drawn)) {
         if (!frontend) return;
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMenuScene);
-        GameManager* gm = GameManager::instance();
-        gm->quality = quality;
-        gm->shipInd = kShip;
-        gm->timeOfDay = 0.2f;
+        GameManager& gm = OpenMenu();
+        gm.quality = quality;
+        gm.shipInd = kShip;
+        gm.timeOfDay = 0.2f;
         world.LoadSceneNow(content::kSeaScene);
-        for (int i = 0; i < 60; ++i) Frame();  // the ship settles, the smoke fills in
-    }
-
-    void Frame() {
-        frontend->PollEvents();
-        world.Step(kFrame);
-        frontend->FinishFrame();
+        for (int i = 0; i < 60; ++i) Frame(kFrame);  // the ship settles, the smoke fills in
     }
 };
 
 void BM_HeadlessFrame(benchmark::State& state) {
     PlayScene scene(static_cast<int>(state.range(0)), false);
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.Frame(kFrame);
 }
 BENCHMARK(BM_HeadlessFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +51,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + scene.error).c_str());
         return;
     }
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.Frame(kFrame);
     const RenderStats& drawn = scene.frontend->renderer().stats();
     state.SetLabel(std::to_string(drawn.meshes) + " meshes, " + std::to_string(drawn.particles) +
                    " particles; " + scene.frontend->description());

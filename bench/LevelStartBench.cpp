@@ -4,19 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
 
-#include "Frontend.h"
+#include "GameRig.h"
 #include "content/Scenes.h"
-#include "content/SeaScene.h"
-#include "core/World.h"
 #include "game/levelgen/IslandsGen.h"
 #include "game/state/GameManager.h"
 #include "nav/NavMeshPath.h"
 #include "nav/NavMeshSurface.h"
-#include "platform/Advertising.h"
-#include "store/SettingsStore.h"
 
 namespace {
 
@@ -24,28 +18,13 @@ using namespace dm;
 
 constexpr float kFrame = 1.f / 60;
 
-struct Game {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    SilentAdvertService adverts;
-    World world;
-    std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<app::Frontend> frontend;
-    std::string error;
-
+struct Game : app::GameRig {
     Game() {
-        world.ProvideService<SettingsStore>(store.get());
-        world.ProvideService<AdvertService>(&adverts);
-        services = std::make_unique<content::WorldServices>(world);
-        app::FrontendOptions f;
-        f.window = false;
-        frontend = app::Frontend::Open(world, f, error);
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMenuScene);
-        GameManager* gm = GameManager::instance();
-        gm->quality = 2;
-        gm->activeShipNum = 4;
-        gm->iceNum = 20;
-        gm->bombNum = 100;
+        GameManager& gm = OpenMenu();
+        gm.quality = 2;
+        gm.activeShipNum = 4;
+        gm.iceNum = 20;
+        gm.bombNum = 100;
     }
 
     void Start(int level) {

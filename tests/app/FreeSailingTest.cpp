@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Frontend.h"
+#include "GameRig.h"
 #include "content/Scenes.h"
-#include "content/SeaScene.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/level/GameDisp.h"
@@ -13,8 +12,6 @@
 #include "game/state/GameManager.h"
 #include "input/Input.h"
 #include "physics/Rigidbody.h"
-#include "platform/Advertising.h"
-#include "store/SettingsStore.h"
 #include "ui/Rect.h"
 #include "ui/WindowSpace.h"
 
@@ -24,37 +21,19 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 constexpr Vec2 kWindow{1280, 720};
 
-struct FreeSailing {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    SilentAdvertService adverts;
-    World world;
-    std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<Frontend> frontend;
+struct FreeSailing : GameRig {
     ShipNew* ship = nullptr;
 
     explicit FreeSailing(int shipIndex) {
-        world.ProvideService<SettingsStore>(store.get());
-        world.ProvideService<AdvertService>(&adverts);
-        services = std::make_unique<content::WorldServices>(world);
-        std::string error;
-        FrontendOptions headless;
-        headless.window = false;
-        frontend = Frontend::Open(world, headless, error);
         Input::Of(world)->SetWindowSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMenuScene);
-        GameManager::instance()->shipInd = shipIndex;
+        OpenMenu().shipInd = shipIndex;
         world.LoadSceneNow(content::kSeaScene);
         Seconds(1);
         ship = world.FindObjectOfType<GameDisp>()->ship.get();
     }
 
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame); ++i) {
-            frontend->PollEvents();
-            world.Step(kFrame);
-            frontend->FinishFrame();
-        }
+        for (int i = 0; i < static_cast<int>(s / kFrame); ++i) Frame(kFrame);
     }
 
     // Where the player sees a widget: its centre in window pixels.

@@ -1,7 +1,6 @@
 #pragma once
-// A play scene as the program loads it, headless: the settings store, a silent advert
-// service, the world's services, the menu scene for the game state, the menu's choices, then
-// the play scene and its first frames.
+// A play scene as the program loads it, headless: the game's world, the menu scene for the
+// game state, the menu's choices, then the play scene and its first frames.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Frontend.h"
+#include "GameRig.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "core/GameObject.h"
@@ -46,29 +45,18 @@ struct LevelOptions {
     std::string storePath{};      // a settings file that outlives the run; in memory if empty
 };
 
-struct SeaLevel {
-    std::unique_ptr<SettingsStore> store;
-    SilentAdvertService adverts;
-    World world;
-    std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<Frontend> frontend;
+inline RigOptions RigFor(const LevelOptions& o) {
+    RigOptions r;
+    r.storePath = o.storePath;
+    r.seed = o.seed;
+    return r;
+}
 
-    explicit SeaLevel(const LevelOptions& o)
-        : store(o.storePath.empty() ? SettingsStore::OpenInMemory()
-                                    : SettingsStore::Open(o.storePath)) {
-        Random::InitState(o.seed);
+struct SeaLevel : GameRig {
+    explicit SeaLevel(const LevelOptions& o) : GameRig(RigFor(o)) {
         if (o.chart) store->SetString(keys::kTmp, o.chart);
-        world.ProvideService<SettingsStore>(store.get());
-        world.ProvideService<AdvertService>(&adverts);
-        services = std::make_unique<content::WorldServices>(world);
-        std::string error;
-        FrontendOptions headless;
-        headless.window = false;
-        frontend = Frontend::Open(world, headless, error);
         Input::Of(world)->SetWindowSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMenuScene);
-        GameManager& gm = *GameManager::instance();
+        GameManager& gm = OpenMenu();
         gm.shipInd = o.ship;
         gm.levelDiff = o.level;
         gm.departure = o.departure;
@@ -83,11 +71,7 @@ struct SeaLevel {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frontend->PollEvents();
-            world.Step(kFrame);
-            frontend->FinishFrame();
-        }
+        for (int i = 0; i < n; ++i) Frame(kFrame);
     }
     void GameSeconds(float s) {
         const double until = world.clock().gameTime + s;

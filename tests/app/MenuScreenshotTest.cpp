@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Frontend.h"
+#include "GameRig.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
 #include "core/GameObject.h"
@@ -18,7 +18,6 @@
 #include "game/state/GameManager.h"
 #include "game/state/Keys.h"
 #include "input/Input.h"
-#include "platform/Advertising.h"
 #include "render/Renderer.h"
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
@@ -30,34 +29,27 @@
 namespace dm {
 namespace {
 
-struct MenuOnScreen {
-    int width, height;
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    SilentAdvertService adverts;
-    World world;
-    std::unique_ptr<content::WorldServices> services;
-    std::unique_ptr<app::Frontend> frontend;
-    std::string error;
+// A window of the offscreen video driver, drawn and kept for reading back.
+app::RigOptions Offscreen(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    app::RigOptions r;
+    r.frontend.window = true;
+    r.frontend.keepFrames = true;
+    r.frontend.width = width;
+    r.frontend.height = height;
+    return r;
+}
 
-    MenuOnScreen(int w, int hgt) : width(w), height(hgt) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+struct MenuOnScreen : app::GameRig {
+    int width, height;
+
+    MenuOnScreen(int w, int hgt) : GameRig(Offscreen(w, hgt)), width(w), height(hgt) {
         store->SetInt(keys::kNpa, 0);  // answered before
-        world.ProvideService<SettingsStore>(store.get());
-        world.ProvideService<AdvertService>(&adverts);
-        services = std::make_unique<content::WorldServices>(world);
-        app::FrontendOptions o;
-        o.keepFrames = true;
-        o.vsync = false;
-        o.width = w;
-        o.height = hgt;
-        frontend = app::Frontend::Open(world, o, error);
     }
 
     // The menu with the first three arrival levels of the first ship passed.
     void Open() {
-        content::RegisterScenes(world);
-        world.LoadSceneNow(content::kMenuScene);
-        GameManager& gm = *GameManager::instance();
+        GameManager& gm = OpenMenu();
         gm.sv.effSave[0] = 81;
         gm.sv.effSave[1] = 94;
         gm.sv.effSave[2] = 67;
@@ -67,11 +59,7 @@ struct MenuOnScreen {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frontend->PollEvents();
-            world.Step(1.f / 60);
-            frontend->FinishFrame();
-        }
+        for (int i = 0; i < n; ++i) Frame();
     }
 
     void Click(const char* name) {
