@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/level/GameDisp.h"
+#include "physics/Layers.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
 #include "ui/Button.h"
@@ -97,6 +98,7 @@ void BuildMap(World& world, GameDisp& display, ui::Rect& canvas) {
     camera.farClipPlane = kMapFarPlane;
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kSea;
+    camera.cullingMask = layers::kAll & ~layers::Mask(layers::kSky);  // a chart has no stars
     camera.depth = kMapCameraDepth;
     camera.targetTexture = std::make_shared<RenderTexture>(kMapPixels, kMapPixels);
     camera.targetTexture->name = "MapTexture";

@@ -20,7 +20,10 @@
 #include "game/state/GameManager.h"
 #include "game/state/Keys.h"
 #include "math/Angles.h"
+#include "physics/Layers.h"
 #include "physics/Rigidbody.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
 #include "store/SettingsStore.h"
 
 namespace dm::app {
@@ -66,6 +69,20 @@ TEST(SeaLevel, ArrivalsStartAtTheStartingPlaceHeadingNorth) {
     SeaLevel s({3, false});
     ExpectNear(s.ship().position(), {0, 0, -600}, 1);
     EXPECT_NEAR(std::remainder(s.ship().eulerAngles().y, 360.f), 0, 0.5f);
+}
+
+TEST(SeaLevel, TheMapShowsTheSeaButNotTheNightsStars) {
+    SeaLevel s({3, false});
+    const GameObject* stars = nullptr;  // hidden by day
+    for (const MeshRenderer* r : s.world.FindObjectsOfType<MeshRenderer>(true)) {
+        if (r->gameObject().name == "StarField") stars = &r->gameObject();
+    }
+    ASSERT_NE(stars, nullptr);
+    const Camera& map = *s.display().mapCamera;
+    const Camera& eye = *Camera::main();
+    EXPECT_FALSE(layers::InMask(stars->layer, map.cullingMask));
+    EXPECT_TRUE(layers::InMask(stars->layer, eye.cullingMask));
+    EXPECT_TRUE(layers::InMask(s.ship().gameObject().layer, map.cullingMask));
 }
 
 TEST(SeaLevel, DeparturesStartAlongsideTheQuayWithTheTugsLedOut) {

@@ -14,6 +14,7 @@
 #include "game/state/ObjContainer.h"
 #include "math/Mesh.h"
 #include "math/MeshBuilder.h"
+#include "physics/Layers.h"
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/MeshFilter.h"
@@ -178,6 +179,7 @@ ParticleSystem& BuildStars(World& world, Transform* parent) {
     twinkle.playOnAwake = false;
     twinkle.emissionRate = 0;
     GameObject& field = world.CreateObject("StarField", &stars.transform());
+    field.layer = layers::kSky;
     field.AddComponent<MeshFilter>().mesh = StarField();
     auto starLight = std::make_shared<Material>("Stars", "Unlit");
     starLight->SetColor("_Color", Color{0.85f, 0.88f, 0.95f, 1});

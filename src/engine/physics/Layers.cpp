@@ -6,9 +6,10 @@
 namespace dm::layers {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 2> kNamed{{
+constexpr std::array<std::pair<std::string_view, int>, 3> kNamed{{
     {"Default", kDefault},
     {"StaticShip", kStaticShip},
+    {"Sky", kSky},
 }};
 }  // namespace
 
