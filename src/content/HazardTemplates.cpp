@@ -112,12 +112,12 @@ float RoofHeight(const models::BuildingShape& s) {
 }
 
 template <std::size_t N>
-Template Group(const char* name, const std::array<Building, N>& buildings) {
-    return Template(name, [name, &buildings](World& w) -> GameObject& {
+Template Group(const char* name, const std::array<Building, N>& buildings, MaterialRef windows) {
+    return Template(name, [name, &buildings, windows](World& w) -> GameObject& {
         GameObject& group = w.CreateObject(name);
         for (const Building& b : buildings) {
             GameObject& o = w.CreateObject(b.name, &group.transform());
-            models::BuildBuildingModel(w, o, b.shape);
+            models::BuildBuildingModel(w, o, b.shape, windows);
             const float h = b.shape.height + RoofHeight(b.shape);
             o.AddComponent<BoxCollider>(Vec3{b.shape.width, h, b.shape.depth}, Vec3{0, h / 2, 0});
         }
@@ -183,8 +183,9 @@ Template MineExplosionTemplate() {
     });
 }
 
-std::vector<Template> BuildingGroups() {
-    return {Group("QuaySheds", kSheds), Group("Offices", kOffices), Group("Towers", kTowers)};
+std::vector<Template> BuildingGroups(const MaterialRef& windows, const MaterialRef& towerWindows) {
+    return {Group("QuaySheds", kSheds, windows), Group("Offices", kOffices, windows),
+            Group("Towers", kTowers, towerWindows)};
 }
 
 std::vector<std::int32_t> BuildingHeights() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Template.h"
+#include "render/Material.h"
 
 namespace dm::content {
 
@@ -25,8 +26,9 @@ Template MineExplosionTemplate();
 
 // Harbour buildings by group, each group's children the alternatives one cell may get:
 // quay sheds, office blocks, city towers. Every building stands on a static box collider
-// with its ground floor at y = 0.
-std::vector<Template> BuildingGroups();
+// with its ground floor at y = 0. Sheds and offices glaze their windows with `windows`, towers
+// with `towerWindows`: the materials the day cycle lights at dusk.
+std::vector<Template> BuildingGroups(const MaterialRef& windows, const MaterialRef& towerWindows);
 // Metres each group is let into the ground, so no corner of a sloping cell floats.
 std::vector<std::int32_t> BuildingHeights();
 

@@ -9,6 +9,7 @@
 #include "game/level/Indicator.h"
 #include "game/ship/ShipNew.h"
 #include "math/Angles.h"
+#include "physics/Layers.h"
 #include "render/Camera.h"
 
 namespace dm::content {
@@ -46,6 +47,7 @@ void EnsureOverviewCamera(World& world) {
     camera.depth = 100;
     camera.nearClipPlane = 10;
     camera.farClipPlane = 2 * kHeight;
+    camera.cullingMask = layers::kAll & ~layers::Mask(layers::kSky);  // from above: no stars
     object.AddComponent<OverviewCamera>();
 }
 

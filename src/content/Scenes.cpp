@@ -3,6 +3,7 @@
 #include "content/HazardTemplates.h"
 #include "content/SeaLevel.h"
 #include "content/levels/TerrainScenes.h"
+#include "content/models/Palette.h"
 #include "content/menu/MenuScene.h"
 #include "content/sandbox/SandboxPlaceholder.h"
 #include "content/SeaScene.h"
@@ -23,7 +24,10 @@ void BuildMenu(World& w) {
     gm.shipTemplates = ShipTemplates();
     gm.bomb = MineTemplate();
     gm.bombExplosion = MineExplosionTemplate();
-    gm.buildingTemplates = BuildingGroups();
+    // One glass for the low buildings and one for the towers, lit by the day cycle at dusk.
+    gm.buildingsMaterial = {models::WindowDayMaterial()};
+    gm.skyscrapperMat = {models::WindowDayMaterial()};
+    gm.buildingTemplates = BuildingGroups(gm.buildingsMaterial[0], gm.skyscrapperMat[0]);
     gm.buildingsH = BuildingHeights();
     // The first visit's controller stays for the whole run; later visits' copies go at once.
     w.CreateObject("InterstitialController").AddComponent<InterstitialController>();

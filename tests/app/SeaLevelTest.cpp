@@ -85,6 +85,23 @@ TEST(SeaLevel, TheMapShowsTheSeaButNotTheNightsStars) {
     EXPECT_TRUE(layers::InMask(s.ship().gameObject().layer, map.cullingMask));
 }
 
+TEST(SeaLevel, EveryBuildingGlazesItsWindowsWithTheGlassTheDayCycleLights) {
+    SeaLevel s({3, false});
+    GameManager& gm = *GameManager::instance();
+    ASSERT_EQ(gm.buildingTemplates.size(), 3u);
+    for (std::size_t group = 0; group < gm.buildingTemplates.size(); ++group) {
+        const MaterialRef lit = group < 2 ? gm.buildingsMaterial.at(0) : gm.skyscrapperMat.at(0);
+        GameObject& buildings = s.world.Instantiate(gm.buildingTemplates[group]);
+        int windows = 0;
+        for (const MeshRenderer* r : buildings.GetComponentsInChildren<MeshRenderer>(true)) {
+            if (r->gameObject().name != "Windows") continue;
+            EXPECT_EQ(r->sharedMaterial(), lit) << gm.buildingTemplates[group].name();
+            ++windows;
+        }
+        EXPECT_EQ(windows, 3) << "three buildings to a group, each with windows";
+    }
+}
+
 TEST(SeaLevel, DeparturesStartAlongsideTheQuayWithTheTugsLedOut) {
     for (int level : {2, 3}) {
         SCOPED_TRACE(level);

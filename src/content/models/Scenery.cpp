@@ -139,7 +139,8 @@ void BlockWindows(FlatMesh& glass, float hx, float hz, float y0, float y1, float
 
 }  // namespace
 
-void BuildBuildingModel(World& world, GameObject& root, const BuildingShape& shape) {
+void BuildBuildingModel(World& world, GameObject& root, const BuildingShape& shape,
+                        MaterialRef windows) {
     Rng rng(shape.seed);
     const float w = std::max(shape.width, 2.f), d = std::max(shape.depth, 2.f),
                 h = std::max(shape.height, 2.f);
@@ -157,7 +158,7 @@ void BuildBuildingModel(World& world, GameObject& root, const BuildingShape& sha
                 Box(trim, {s * (w / 2 + 0.02f), 0.4f * h, 0},
                     {0.02f, 0.4f * h, 0.3f * d});  // the doors
             }
-            BlockWindows(glass, w / 2, d / 2, h * 0.55f, h, h);
+            BlockWindows(glass, w / 2, d / 2, h * 0.5f, h, h * 0.5f);  // one high band
             break;
         }
         case BuildingKind::Office:
@@ -192,7 +193,9 @@ void BuildBuildingModel(World& world, GameObject& root, const BuildingShape& sha
         const Color t = shape.kind == BuildingKind::Lighthouse ? p::kBuoyRed : p::kFittingDark;
         MeshObject(world, root, "Trim", trim, LitMaterial("Trim", t, 0.3f));
     }
-    if (!glass.empty()) MeshObject(world, root, "Windows", glass, WindowDayMaterial());
+    if (!glass.empty()) {
+        MeshObject(world, root, "Windows", glass, windows ? windows : WindowDayMaterial());
+    }
 }
 
 }  // namespace dm::models

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "content/models/ShipModel.h"
+#include "render/Material.h"
 
 namespace dm {
 class GameObject;
@@ -42,7 +43,9 @@ struct BuildingShape {
     float width = 20, depth = 12, height = 8;  // metres; a lighthouse takes width as its base
     std::uint32_t seed = 1;
 };
-// Its "Windows" child carries the glass, for a night material swap.
-void BuildBuildingModel(World& world, GameObject& root, const BuildingShape& shape);
+// Its "Windows" child carries the glass in `windows`, a material the buildings of a group
+// share so the day cycle lights them together; a fresh day glass when null.
+void BuildBuildingModel(World& world, GameObject& root, const BuildingShape& shape,
+                        MaterialRef windows = nullptr);
 
 }  // namespace dm::models
