@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -202,6 +203,37 @@ TEST(Screenshot, OpenGlEsContextDrawsTheSameScene) {
     const Rgb sky = Mean(px, w, 0, hgt / 4);
     const Rgb sea = Mean(px, w, hgt * 3 / 4, hgt);
     EXPECT_GT(std::abs(sky.b - sea.b) + std::abs(sky.g - sea.g) + std::abs(sky.r - sea.r), 0.1);
+}
+
+TEST(Screenshot, AnOrthographicCameraSeesAFlatGlossyFloorEvenlyLit) {
+    GlScene scene;
+    NEED_GL(scene);
+    World& w = scene.h.world;
+    w.Find("Sea")->SetActive(false);
+    scene.box->SetActive(false);
+    scene.settings.sun->transform().SetEulerAngles({70, 0, 0});  // high: its mirror is in view
+    GameObject& floor = w.CreateObject("Floor");
+    floor.AddComponent<MeshFilter>().mesh = primitives::Plane(400, 4);
+    auto glossy = std::make_shared<Material>("Glossy", "Standard");
+    glossy->SetColor(Color{0.2f, 0.3f, 0.4f, 1});
+    glossy->SetFloat("_Glossiness", 0.9f);
+    floor.AddComponent<MeshRenderer>().SetSharedMaterial(glossy);
+    // Straight down from high above, as a chart looks.
+    scene.camera->orthographic = true;
+    scene.camera->orthographicSize = 60;
+    scene.camera->transform().SetPosition({0, 100, 0});
+    scene.camera->transform().SetEulerAngles({90, 0, 0});
+
+    std::vector<std::uint8_t> px;
+    int width = 0, hgt = 0;
+    ASSERT_TRUE(scene.Frame(px, width, hgt));
+    int lo = 255 * 3, hi = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        const int sum = px[i] + px[i + 1] + px[i + 2];
+        lo = std::min(lo, sum);
+        hi = std::max(hi, sum);
+    }
+    EXPECT_LE(hi - lo, 6) << "a highlight wanders over the floor";
 }
 
 }  // namespace

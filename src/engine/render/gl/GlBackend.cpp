@@ -92,6 +92,9 @@ void GlBackend::SetFrameUniforms(Program& p, const RenderFrame& frame, const Vie
     SetMat4(p.view, v.view);
     if (p.invViewProj >= 0) SetMat4(p.invViewProj, glm::inverse(v.viewProj));
     SetVec3(p.cameraPos, v.position);
+    if (p.viewAxis >= 0) {
+        glUniform4f(p.viewAxis, -v.forward.x, -v.forward.y, -v.forward.z, v.orthographic ? 1.f : 0.f);
+    }
     SetVec3(p.ambient, Rgb(s.ambientLight) * s.ambientIntensity);
     const Vec3 sunDir = frame.sun ? frame.sun->transform().forward() : Vec3(0, -1, 0);
     const Vec3 sunColor = frame.sun ? Rgb(frame.sun->color) * frame.sun->intensity : Vec3(0);
@@ -228,6 +231,7 @@ void GlBackend::DrawCamera(const RenderFrame& frame, Camera& camera, RenderStats
     v.projection = camera.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h));
     v.viewProj = v.projection * v.view;
     v.planes = FrustumPlanes(v.viewProj);
+    v.orthographic = camera.orthographic;
     v.cullingMask = camera.cullingMask;
     ChooseLights(frame, v);
 

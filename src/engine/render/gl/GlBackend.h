@@ -49,7 +49,7 @@ struct Program {
     std::vector<Param> params;
     // Engine inputs; -1 when the program does not read them.
     GLint model = -1, normalMatrix = -1, viewProj = -1, view = -1, invViewProj = -1;
-    GLint cameraPos = -1, ambient = -1, sunDir = -1, sunColor = -1;
+    GLint cameraPos = -1, viewAxis = -1, ambient = -1, sunDir = -1, sunColor = -1;
     GLint lightPos = -1, lightDir = -1, lightColor = -1, fog = -1, fogColor = -1;
     GLint skyZenith = -1, skyHorizon = -1, skyGround = -1, sunDiskColor = -1, sunSize = -1, toSun = -1;
     GLint reflection = -1, camRight = -1, camUp = -1;
@@ -60,6 +60,7 @@ struct Program {
 struct View {
     Mat4 view{1}, projection{1}, viewProj{1};
     Vec3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    bool orthographic = false;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
     std::array<Vec4, 6> planes{};  // frustum planes, inward normals
 };

@@ -96,6 +96,7 @@ bool GlBackend::BuildProgram(Program& p, const char* vertex, const char* fragmen
     p.view = at("dm_View");
     p.invViewProj = at("dm_InvViewProj");
     p.cameraPos = at("dm_CameraPos");
+    p.viewAxis = at("dm_ViewAxis");
     p.ambient = at("dm_Ambient");
     p.sunDir = at("dm_SunDir");
     p.sunColor = at("dm_SunColor");

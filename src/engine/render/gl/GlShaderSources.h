@@ -17,6 +17,7 @@ precision highp sampler2D;
 // Lights, ambient and fog, shared by the lit shaders (fragment stage).
 inline constexpr const char* kLighting = R"(
 uniform vec3 dm_CameraPos;
+uniform vec4 dm_ViewAxis;        // w 1: an orthographic camera, xyz the way back toward it
 uniform vec3 dm_Ambient;
 uniform vec3 dm_SunDir;          // the way the sunlight travels
 uniform vec3 dm_SunColor;        // colour times intensity; zero without a sun
@@ -25,6 +26,10 @@ uniform vec4 dm_LightDir[2];     // spot axis; w: cosine of the half cone, -2 fo
 uniform vec3 dm_LightColor[2];
 uniform vec4 dm_Fog;             // start, end, 1 on / 0 off
 uniform vec3 dm_FogColor;
+
+// Toward the eye: from the point for a perspective camera, one way for an orthographic one
+// (a chart sees no highlight wander over its sea).
+vec3 ViewDir(vec3 P) { return dm_ViewAxis.w > 0.5 ? dm_ViewAxis.xyz : normalize(dm_CameraPos - P); }
 
 float SpecularPower(float gloss) { return exp2(10.0 * clamp(gloss, 0.0, 1.0) + 1.0); }
 
@@ -38,7 +43,7 @@ void AddLight(vec3 N, vec3 V, vec3 L, vec3 radiance, float power, inout vec3 dif
 }
 
 vec3 Shade(vec3 albedo, vec3 N, vec3 P, float metallic, float gloss) {
-    vec3 V = normalize(dm_CameraPos - P);
+    vec3 V = ViewDir(P);
     float power = SpecularPower(gloss);
     vec3 diffuse = dm_Ambient;
     vec3 specular = vec3(0.0);
@@ -257,7 +262,7 @@ void main() {
     vec3 albedo = _Color.rgb * texture(_MainTex, vUvMain).rgb;
     albedo = mix(albedo, vec3(dot(albedo, vec3(0.3333))) * 0.85, storm * 0.5);
 
-    vec3 V = normalize(dm_CameraPos - vWorldPos);
+    vec3 V = ViewDir(vWorldPos);
     float cosV = max(dot(N, V), 0.0);
     float fresnel = 0.02 + 0.98 * pow(1.0 - cosV, 5.0);
     vec3 R = reflect(-V, N);
