@@ -39,6 +39,7 @@ struct LevelOptions {
     int traffic = 2;  // the menu's count of traffic ships
     int ice = 0;      // icebergs asked for
     int quality = 0;
+    float storm = 0;
     int scene = content::kSeaScene;
     bool sandbox = false;
     const char* chart = nullptr;  // text stored under "Tmp" before the scene loads
@@ -62,7 +63,7 @@ struct SeaLevel : GameRig {
         gm.departure = o.departure;
         gm.isRobot = o.robot;
         gm.quality = o.quality;
-        gm.stormForce = 0;
+        gm.stormForce = o.storm;
         gm.activeShipNum = o.traffic;
         gm.iceNum = o.ice;
         gm.isSandBox = o.sandbox;

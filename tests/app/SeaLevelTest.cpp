@@ -140,6 +140,24 @@ TEST(SeaLevel, TheRobotMoorsFirstLevelsAndChainsThemIntoTheStore) {
     EXPECT_TRUE(s.store->HasKey(keys::kSave));
 }
 
+TEST(SeaLevel, SmallCraftRideAStrongBreezeWithoutCapsizing) {
+    for (int ship : {3, 6}) {  // the yacht and the pilot launch, lying stopped
+        SCOPED_TRACE(ship);
+        LevelOptions o;
+        o.ship = ship;
+        o.storm = 0.5f;
+        SeaLevel s(o);
+        float worstRoll = 0;
+        for (int second = 0; second < 60; ++second) {
+            s.GameSeconds(1);
+            const float roll = std::abs(std::remainder(s.ship().eulerAngles().z, 360.f));
+            worstRoll = std::max(worstRoll, roll);
+        }
+        EXPECT_FALSE(s.display().isEnd);
+        EXPECT_LT(worstRoll, 60);
+    }
+}
+
 TEST(SeaLevel, ShipsRunAgroundAgainAndAgainFounderAndTheLevelIsLost) {
     SeaLevel s({0, false});
     ShipNew& ship = *s.display().ship;

@@ -12,6 +12,10 @@ using Pan = ShipNew::DoubleTelegraphPan;
 
 constexpr float kGravity = 9.81f;
 constexpr float kBlockCoefficient = 0.7f;  // displacement / (L × B × T)
+// The wind's push on a ship is one size for all, so small craft are given the body of a
+// coaster: lighter, a launch would be blown over in a fresh breeze. Every coefficient below
+// follows the mass, so their handling is as their size makes it.
+constexpr float kLightestMass = 5;
 constexpr float kFullHelm = 90;            // the helm lever's stop, degrees
 constexpr float kTurnSpeedRatio = 0.7f;    // speed kept in a hard turn
 constexpr float kRudderDragShare = 0.25f;  // of full thrust, at full helm and full speed
@@ -59,7 +63,7 @@ ShipTuning Tune(const ShipParticulars& s, float fullAheadRpm, float fullAsternRp
     ShipTuning t{};
     const float L = s.length, B = s.beam, T = s.draught;
     const float V = SpeedFromKnots(s.knots);
-    t.mass = kBlockCoefficient * L * B * T / 1000;
+    t.mass = std::max(kBlockCoefficient * L * B * T / 1000, kLightestMass);
     t.freeboard = 1 + 0.6f * T;
     const float m = t.mass;
     const float yawInertia = m / 12 * (L * L + B * B);
