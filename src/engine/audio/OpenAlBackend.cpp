@@ -4,10 +4,13 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -316,9 +319,28 @@ private:
     std::shared_ptr<AlDevice> device_;
 };
 
+// ALSA's complaints, dropped.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card the sound libraries print their own complaints, a dozen
+// lines; the game says it once in its own words instead. A player who asks OpenAL for its log
+// (ALSOFT_LOGLEVEL) still gets it. ALSA is reached at run time, as OpenAL itself reaches it,
+// so nothing here depends on it where another sound system plays.
+void QuietTheSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_LAZY);  // kept for the handler
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> OpenOpenAl(const std::string& deviceName, std::string& whyNot) {
+    QuietTheSoundLibraries();
     ALCdevice* opened = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!opened) {
         whyNot = deviceName.empty() ? "no sound device could be opened"
