@@ -344,14 +344,19 @@ TEST(LevelLayout, TheSandboxChartTurnsItsPiecesAsTheEditorShowedThem) {
     EXPECT_NEAR(Yaw(b.targetGate->transform()), 315, 0.01f);
 }
 
-TEST(LevelLayout, AnUnreadableSandboxChartPlaysAsAnEmptyOne) {
-    SeaLevel s({.traffic = 0, .sandbox = true, .chart = "{\"blocks\": [1, 2,"});
-    EXPECT_EQ(s.builder().saveSand, SaveSand{});
-    EXPECT_EQ(s.world.Find("SandBlock"), nullptr);
-    EXPECT_EQ(Ships(s.world, Any).size(), 1u);
-    EXPECT_NEAR(s.ship().position().x, 0, 0.5f);
-    EXPECT_NEAR(s.ship().position().z, 0, 0.5f);
-    EXPECT_NEAR(std::remainder(Yaw(s.ship()), 360.f), 0, 0.5f);
+TEST(LevelLayout, AMissingOrUnreadableSandboxChartPlaysAsANewOne) {
+    for (const char* chart : {static_cast<const char*>(nullptr), "{\"blocks\": [1, 2,"}) {
+        SCOPED_TRACE(chart ? chart : "no chart");
+        SeaLevel s({.traffic = 0, .sandbox = true, .chart = chart});
+        EXPECT_EQ(s.builder().saveSand, SaveSand::NewChart());
+        EXPECT_EQ(s.world.Find("SandBlock"), nullptr);
+        EXPECT_EQ(Ships(s.world, Any).size(), 1u);
+        // At the new chart's start, 400 m west of the gate: not moored before casting off.
+        EXPECT_NEAR(s.ship().position().x, -400, 0.5f);
+        EXPECT_NEAR(s.ship().position().z, 0, 0.5f);
+        EXPECT_NEAR(std::remainder(Yaw(s.ship()), 360.f), 0, 0.5f);
+        EXPECT_FALSE(s.display().offGame);
+    }
 }
 
 }  // namespace

@@ -33,12 +33,13 @@ void IslandsGen::SandboxLayout() {
     isPort = gm && gm->isSandPort ? -1 : 1;
     if (isPort == -1) TugFlip();
 
-    // An unreadable chart plays as a new, empty one would: the ship at the chart's start.
-    saveSand = SaveSand{};
+    // A missing or unreadable chart plays as a new one would: the ship at the chart's start,
+    // not on top of the target.
+    saveSand = SaveSand::NewChart();
     const std::string text = Prefs::GetString(keys::kTmp, "");
     if (!text.empty() && !FromJson(text, saveSand).parsed) {
         Log::Error("IslandsGen: the sandbox chart under \"Tmp\" cannot be read; sailing an empty one");
-        saveSand = SaveSand{};
+        saveSand = SaveSand::NewChart();
     }
 
     if (targetGate) targetGate->transform().SetPosition({0, 0, 0});

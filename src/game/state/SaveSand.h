@@ -24,6 +24,14 @@ struct SaveSand {
     Vec3Int shipValues{0, 0, 0};   // the player's ship: x, y, and its rotation in z
     std::int32_t targetEuler = 0;  // rotation of the target, degrees
 
+    // A new layout as the editor starts one: an empty chart, the player's ship 200 units west
+    // of the target, both heading north.
+    static SaveSand NewChart() {
+        SaveSand chart;
+        chart.shipValues = {-200, 0, 0};
+        return chart;
+    }
+
     friend bool operator==(const SaveSand&, const SaveSand&) = default;
 };
 
