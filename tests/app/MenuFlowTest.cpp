@@ -10,6 +10,7 @@
 #include "LevelFixture.h"
 #include "game/menu/Button.h"
 #include "game/menu/MenuMgr.h"
+#include "input/Input.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
@@ -102,6 +103,34 @@ TEST(MenuFlow, TheSettingsAreKeptForTheNextRun) {
     for (const Ref<GameObject>& berg : Menu().icebergs) shownBergs += Shown(berg) ? 1 : 0;
     EXPECT_EQ(shownBergs, 7);
     fs::remove_all(dir);
+}
+
+TEST(MenuFlow, EscapeStepsBackFromTheLevelPagesAndTheSettingsButNotFromTheQuestion) {
+    SeaLevel game(AtMenu());
+    Input& keys = *Input::Of(game.world);
+    auto escape = [&] {
+        keys.Press(Key::Escape);
+        game.Frames(1);
+        keys.Release(Key::Escape);
+        game.Frames(1);
+    };
+    escape();
+    EXPECT_TRUE(Shown(Menu().adsPanel)) << "the advert question waits for its answer";
+    game.Tap("No");
+
+    game.Tap("Play");
+    game.Tap("Next");  // the second page
+    ASSERT_TRUE(Shown(Menu().levelPanels[1]));
+    escape();
+    EXPECT_FALSE(Shown(Menu().levelPanels[1]));
+    EXPECT_TRUE(Shown(Menu().shipPanel));
+
+    game.Tap("Settings");
+    ASSERT_TRUE(Shown(Menu().settingsPanel));
+    escape();
+    EXPECT_FALSE(Shown(Menu().settingsPanel));
+    EXPECT_TRUE(Shown(Menu().shipPanel));
+    EXPECT_EQ(game.world.activeScene(), content::kMenuScene);
 }
 
 TEST(MenuFlow, TheUnfinishedSandboxSaysSoAndLeadsBack) {

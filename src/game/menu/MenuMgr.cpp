@@ -13,6 +13,7 @@
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "game/state/Progress.h"
+#include "input/Input.h"
 #include "platform/Window.h"
 #include "render/Material.h"
 #include "render/ParticleSystem.h"
@@ -33,6 +34,11 @@ constexpr Color kSmokeColor{0.5f, 0.5f, 0.5f, 20.f / 255};
 
 void SetActive(const Ref<GameObject>& object, bool on) {
     if (GameObject* o = object.get()) o->SetActive(on);
+}
+
+bool IsShown(const Ref<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o && o->activeSelf();
 }
 
 void SetText(const Ref<ui::Text>& field, std::string text) {
@@ -242,6 +248,18 @@ void MenuMgr::ButtonBack() {
     PlayClick();
     for (const Ref<GameObject>& page : levelPanels) SetActive(page, false);
     SetActive(typePanel, true);
+}
+
+void MenuMgr::Update() {
+    const Input* input = Input::Of(world());
+    if (!input || !input->GetKeyDown(Key::Escape) || IsShown(adsPanel)) return;
+    for (const Ref<GameObject>& page : levelPanels) {
+        if (IsShown(page)) {
+            ButtonBack();
+            return;
+        }
+    }
+    if (IsShown(settingsPanel)) Settings2Main();
 }
 
 void MenuMgr::Settings() {

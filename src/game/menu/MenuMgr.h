@@ -135,6 +135,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Escape steps back from the level pages and the settings, as their BACK buttons do; the
+    // advert question waits for its answer.
+    void Update() override;
 
 private:
     Routine IcebergsSet();
