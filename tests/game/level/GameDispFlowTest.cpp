@@ -328,14 +328,19 @@ struct LeaveCase {
 
 class LeaveLevel : public ::testing::TestWithParam<LeaveCase> {};
 
-TEST_P(LeaveLevel, LoadsTheRightScene) {
-    const LeaveCase& c = GetParam();
-    FlowScene s(c.level, false, c.sandbox);
-    std::vector<int> loaded;
+// Every scene the game loads from here on only notes its number in `loaded`.
+void RecordSceneLoads(FlowScene& s, std::vector<int>& loaded) {
     for (int i = 0; i < 5; ++i) {
         s.h.world.RegisterScene(i, "Scene" + std::to_string(i),
                                 [&loaded, i](World&) { loaded.push_back(i); });
     }
+}
+
+TEST_P(LeaveLevel, LoadsTheRightScene) {
+    const LeaveCase& c = GetParam();
+    FlowScene s(c.level, false, c.sandbox);
+    std::vector<int> loaded;
+    RecordSceneLoads(s, loaded);
     s.h.Frames(2);
     (s.disp->*c.press)();
     EXPECT_TRUE(s.disp->loadPan == nullptr || s.disp->loadPan->activeSelf());
@@ -348,10 +353,7 @@ TEST(RobotMode, ChainsTheNextLevelInsteadOfThePanel) {
     FlowScene s(9);
     s.gm->isRobot = true;
     std::vector<int> loaded;
-    for (int i = 0; i < 5; ++i) {
-        s.h.world.RegisterScene(i, "Scene" + std::to_string(i),
-                                [&loaded, i](World&) { loaded.push_back(i); });
-    }
+    RecordSceneLoads(s, loaded);
     s.Sailed(0.5f, 900);
     s.disp->Complete();
     s.Seconds(2.4f);
@@ -368,10 +370,7 @@ TEST(RobotMode, ALostLevelHandsOnToTheNextAfterTheFailurePanel) {
     FlowScene s(9);
     s.gm->isRobot = true;
     std::vector<int> loaded;
-    for (int i = 0; i < 5; ++i) {
-        s.h.world.RegisterScene(i, "Scene" + std::to_string(i),
-                                [&loaded, i](World&) { loaded.push_back(i); });
-    }
+    RecordSceneLoads(s, loaded);
     s.h.Frames(2);
     s.disp->ShipCollision();
     s.Seconds(8);  // the blink and the wait before the panel: no sooner than this
