@@ -160,7 +160,8 @@ stored settings)
   --departure           departure levels instead of arrivals
   --sandbox             the sandbox: the chart editor, or with --level its working layout
   --robot               the game plays and chains levels by itself
-  --deform-robot        hull-damage test mode, ship after ship
+  --deform-robot        hull-damage test mode, ship after ship backed into what lies
+                        astern (without --level: the berth of departure level 6)
   --quality N           graphics quality 0 low, 1 medium, 2 high
   --storm X             storm strength 0 to 1
   --time-of-day X       day slider 0 to 1

@@ -25,6 +25,8 @@ namespace dm::app {
 
 namespace {
 
+constexpr std::int32_t kDeformTestLevel = 5;
+
 std::string ApplyGameState(const Options& o, GameManager& gm) {
     if (o.ship) {
         if (*o.ship >= gm.ShipCount()) {
@@ -36,7 +38,15 @@ std::string ApplyGameState(const Options& o, GameManager& gm) {
     if (o.departure) gm.departure = true;
     if (o.sandbox) gm.isSandBox = true;
     if (o.robot) gm.isRobot = true;
-    if (o.deformRobot) gm.isDeformRobot = true;
+    if (o.deformRobot) {
+        gm.isDeformRobot = true;
+        // The mode backs each ship into what lies astern; unless told otherwise, a departure
+        // from a berth with its stern to the harbour wall.
+        if (!o.level && !o.departure) {
+            gm.levelDiff = kDeformTestLevel;
+            gm.departure = true;
+        }
+    }
     if (o.quality) gm.quality = *o.quality;
     if (o.storm) gm.stormForce = *o.storm;
     if (o.timeOfDay) gm.timeOfDay = *o.timeOfDay;

@@ -84,6 +84,20 @@ TEST_F(RunGameTest, TheRobotChainsLevelsAndTheirResultsReachTheStore) {
     EXPECT_NE(record.find_first_of("123456789"), std::string::npos) << record.substr(0, 80);
 }
 
+TEST_F(RunGameTest, TheHullDamageModeBacksShipAfterShipIntoTheHarbourWall) {
+    Options o = Headless();
+    o.deformRobot = true;
+    o.seconds = 60;
+    o.dumpPath = (dir / "deform.jsonl").string();
+    fs::create_directories(dir);
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(o, err), kExitOk) << err.str();
+    const auto lines = Lines(*o.dumpPath);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("\"departure\":true"), std::string::npos) << lines.front();
+    EXPECT_EQ(lines.back().find("\"shipInd\":0,"), std::string::npos) << "still on the first ship";
+}
+
 TEST_F(RunGameTest, StartUpFailuresAreClearAndNonZero) {
     fs::create_directories(dir / "a-directory");
     Options o = Headless();
