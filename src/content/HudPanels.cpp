@@ -98,7 +98,7 @@ void BuildMap(World& world, GameDisp& display, ui::Rect& canvas) {
     camera.farClipPlane = kMapFarPlane;
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kSea;
-    camera.cullingMask = layers::kAll & ~layers::Mask(layers::kSky);  // a chart has no stars
+    camera.cullingMask = layers::kAllButSky;
     camera.depth = kMapCameraDepth;
     camera.targetTexture = std::make_shared<RenderTexture>(kMapPixels, kMapPixels);
     camera.targetTexture->name = "MapTexture";

@@ -47,7 +47,7 @@ void EnsureOverviewCamera(World& world) {
     camera.depth = 100;
     camera.nearClipPlane = 10;
     camera.farClipPlane = 2 * kHeight;
-    camera.cullingMask = layers::kAll & ~layers::Mask(layers::kSky);  // from above: no stars
+    camera.cullingMask = layers::kAllButSky;
     object.AddComponent<OverviewCamera>();
 }
 

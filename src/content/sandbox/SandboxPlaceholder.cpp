@@ -17,12 +17,13 @@ namespace {
 constexpr Color kChartBlue{0.11f, 0.24f, 0.36f, 1};
 constexpr Color kTitle{0.96f, 0.84f, 0.5f, 1};
 
-// Escape leaves the unfinished chart as its button does.
-class BackToMenuOnEscape : public Component {
+// Back to the menu, by the BACK button or Escape.
+class LeaveForTheMenu : public Component {
 public:
+    void Leave() { world().LoadScene(kMenuScene); }
     void Update() override {
         const Input* input = Input::Of(world());
-        if (input && input->GetKeyDown(Key::Escape)) world().LoadScene(kMenuScene);
+        if (input && input->GetKeyDown(Key::Escape)) Leave();
     }
 };
 
@@ -42,8 +43,8 @@ void BuildSandboxPlaceholder(World& world) {
                  "IN A COMING VERSION YOU WILL LAY OUT YOUR OWN HARBOUR HERE.",
                  26);
     ui::Button& back = panel::PushButton(world, "Back", canvas, {240, 64}, {0, -120}, "BACK", 26);
-    Component& leave = canvas.gameObject().AddComponent<BackToMenuOnEscape>();
-    panel::OnClick(back, leave, [&world] { world.LoadScene(kMenuScene); });
+    LeaveForTheMenu& leave = canvas.gameObject().AddComponent<LeaveForTheMenu>();
+    panel::OnClick(back, leave, [&leave] { leave.Leave(); });
 }
 
 }  // namespace dm::content

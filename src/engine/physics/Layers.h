@@ -24,6 +24,8 @@ constexpr LayerMask Mask(int layer) {
 constexpr bool InMask(int layer, LayerMask mask) {
     return (Mask(layer) & mask) != 0;
 }
+// What a chart sees: everything but the sky, looked at from above.
+inline constexpr LayerMask kAllButSky = kAll & ~Mask(kSky);
 
 int NameToLayer(std::string_view name);   // -1 for a name the game does not use
 std::string_view LayerToName(int layer);  // "" for an unnamed layer
