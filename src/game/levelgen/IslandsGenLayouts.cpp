@@ -74,7 +74,7 @@ void IslandsGen::SandboxLayout() {
         if (ships[i + 4] == 1) {
             placed.isStatic = true;
         } else {
-            placed.isActive = true;
+            SailFree(placed);
         }
     }
     StartRoutine(BuildStaticMesh());
@@ -201,7 +201,7 @@ Routine IslandsGen::TerrainPathCalc() {
         const Vec3 toward = fullMeshPath[static_cast<std::size_t>(l)] - m;
         ShipNew& traffic = CreateShipCopy(type, {m.x, 0, m.z},
                                           glm::degrees(std::atan2(toward.x, toward.z)));
-        traffic.isActive = true;
+        SailFree(traffic);
         break;
     }
 }
