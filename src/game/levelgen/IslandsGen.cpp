@@ -157,8 +157,15 @@ void IslandsGen::OrdinarySeaLayout() {
     }
     // 10-13
     if (isFixedLevels && level < kSpiralLevel) FixedLevelSet(false, true, {0, 0, 0});
-    if (level >= kSpiralLevel && level <= kLastOpenSeaLevel) SpiralLayout(level);
-    if (level <= kLastOpenSeaLevel) RebuildNavMesh();
+    const bool spiral = level >= kSpiralLevel && level <= kLastOpenSeaLevel;
+    if (spiral) SpiralLayout(level);
+    // The spiral's islands raise their land in their own set-up, after this one: their
+    // water is charted once they stand.
+    if (spiral) {
+        StartRoutine(BuildStaticMesh());
+    } else if (level <= kLastOpenSeaLevel) {
+        RebuildNavMesh();
+    }
     if (departure && level > 1 && level <= kLastOpenSeaLevel) DepartureLevelSet();
 }
 
