@@ -133,6 +133,13 @@ Routine ActiveShip::FreeSail(bool isStart) {
     }
     // 6
     if (shipType == ShipType::Enter) {
+        // Without a route there is no way in to slow down along: the ship lies where it is.
+        if (navPath.empty()) {
+            force = 0;
+            torque = 0;
+            isBerthed_ = true;
+            co_return;
+        }
         co_await BerthStop();
         co_return;
     }
