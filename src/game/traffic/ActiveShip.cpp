@@ -61,7 +61,7 @@ ActiveShip::State ActiveShip::state() const {
     const ShipNew* ship = shipNew.get();
     if (isLost_ || (ship && ship->IsLost())) return State::Sinking;
     if (isBerthed_) return State::Berthed;
-    if (isStuck_ || Held()) return State::Stuck;
+    if (Held()) return State::Stuck;
     if (k_Ahead == -1) return State::Reversing;
     if (!isNear) return State::Frozen;
     return State::Sailing;

@@ -31,7 +31,9 @@ class ShipNew;
 class ActiveShip : public Component {
 public:
     enum class ShipType : std::int32_t { Enter = 0, Exit = 1, FreeSail = 2 };
-    // What the ship is doing, as the dump reports it.
+    // What the ship is doing, as the dump reports it: going down; stopped at its berth; held
+    // (aground or jammed: the engine pushes for well over the stuck speed, the ship makes
+    // less); backing off astern; sliding flat far from the player; or sailing.
     enum class State { Sailing, Stuck, Reversing, Berthed, Frozen, Sinking };
 
     // ----- the route and the commands, in the order the route follower uses them
