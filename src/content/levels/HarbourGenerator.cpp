@@ -49,7 +49,7 @@ constexpr float kLaneRadius = 45;  // a keep-out sphere, before the ships' own r
 // The quay along the basin's northern rim and the ships that lie at it.
 constexpr float kNorthQuayHalf = 800;
 constexpr float kNorthQuayDepth = 30;
-constexpr float kMooringStep = 250;
+constexpr float kMooringStep = 550;  // room for the longest ships end to end
 constexpr float kMooredToFace = 20;
 
 std::vector<MaterialRef> LandMaterials() {
@@ -96,7 +96,7 @@ void NorthQuay(World& world, GameObject& root) {
     harbour::Kit kit{world, root};
     harbour::Block(kit, harbour::Wall::Quay, {0, -kNorthQuayDepth / 2}, {2 * kNorthQuayHalf, kNorthQuayDepth});
     // Heading west, starboard side to the quay.
-    for (float x = -kNorthQuayHalf + kMooringStep / 2; x < kNorthQuayHalf; x += kMooringStep) {
+    for (float x = -kMooringStep; x <= kMooringStep; x += kMooringStep) {
         harbour::MooredShip(kit, {x, -kNorthQuayDepth - kMooredToFace}, -90, kMooredToFace, true);
     }
 }

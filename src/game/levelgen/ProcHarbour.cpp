@@ -41,7 +41,7 @@ constexpr int kNextShipMin = 20, kNextShipMax = 60;  // rows between departing s
 constexpr int kArrivalMin = 100, kArrivalMax = 5000;  // metres beyond the start line at sea
 // A channel shorter than this (a scene value set too short) still gets an inner end and a
 // mouth, so the ship, the line and the routes always have their places.
-constexpr std::int32_t kMinRows = 2;
+constexpr std::int32_t kMinRows = 1;
 // Arriving ships berth no nearer the player's berth than this: its quay and room to swing.
 constexpr float kBerthClearance = 300;
 
