@@ -6,6 +6,7 @@
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
+#include "game/levelgen/ProcHarbour.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
@@ -119,6 +120,29 @@ void Visit(V& v, R& r) {
     v("isDay", r.isDay);
 }
 
+// The generated harbour of levels 26 to 59: its difficulty, its channel and its traffic.
+struct HarbourLine {
+    bool present = false;
+    std::int32_t count = 0, startPos = 0, turn = 0;
+    float channelLength = 0;  // metres, gate to the ship's start at sea
+    std::int32_t departureNumber = 0, arriveNumber = 0;
+    std::int32_t exitCorners = 0, enterCorners = 0;  // corners of the two traffic routes
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, HarbourLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("count", r.count);
+    v("startPos", r.startPos);
+    v("turn", r.turn);
+    v("channelLength", r.channelLength);
+    v("departureNumber", r.departureNumber);
+    v("arriveNumber", r.arriveNumber);
+    v("exitCorners", r.exitCorners);
+    v("enterCorners", r.enterCorners);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -128,6 +152,7 @@ struct DumpLine {
     ShipLine ship;
     LevelLine level;
     SkyLine sky;
+    HarbourLine harbour;
 };
 
 template <class V, class R>
@@ -141,6 +166,7 @@ void Visit(V& v, R& r) {
     v("ship", r.ship);
     v("level", r.level);
     v("sky", r.sky);
+    v("harbour", r.harbour);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -199,6 +225,22 @@ SkyLine Sky(const World& world) {
     return line;
 }
 
+HarbourLine Harbour(const World& world) {
+    HarbourLine line;
+    const ProcHarbour* h = world.FindObjectOfType<ProcHarbour>();
+    if (!h) return line;
+    line.present = true;
+    line.count = h->count;
+    line.startPos = h->startPos;
+    line.turn = h->turn;
+    line.channelLength = h->channelLenght;
+    line.departureNumber = h->departureNumber;
+    line.arriveNumber = h->arriveNumber;
+    line.exitCorners = static_cast<std::int32_t>(h->shipPathExit.size());
+    line.enterCorners = static_cast<std::int32_t>(h->shipPathEnter.size());
+    return line;
+}
+
 }  // namespace
 
 std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std::string& error) {
@@ -249,6 +291,7 @@ void PlayStateDump::Write(const World& world) {
     line.ship = PlayerShip(world);
     line.level = Level(world);
     line.sky = Sky(world);
+    line.harbour = Harbour(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }
