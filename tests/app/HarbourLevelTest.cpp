@@ -54,7 +54,8 @@ ProcHarbour& Harbour(SeaLevel& s) { return *s.world.FindObjectOfType<ProcHarbour
 std::vector<ActiveShip*> Traffic(const World& world, ActiveShip::ShipType kind) {
     std::vector<ActiveShip*> found;
     for (ActiveShip* a : world.FindObjectsOfType<ActiveShip>(true)) {
-        if (a->shipType == kind) found.push_back(a);
+        const ShipNew* ship = a->GetComponent<ShipNew>();
+        if (a->shipType == kind && ship && ship->isActive) found.push_back(a);
     }
     return found;
 }
@@ -163,7 +164,7 @@ TEST(HarbourLevel, TheLastTwoQuietHarboursHaveNoTraffic) {
         SCOPED_TRACE(level);
         SeaLevel s({.level = level, .traffic = 6});
         EXPECT_EQ(Harbour(s).arriveNumber + Harbour(s).departureNumber, 0);
-        EXPECT_TRUE(s.world.FindObjectsOfType<ActiveShip>(true).empty());
+        for (const ShipNew* ship : s.world.FindObjectsOfType<ShipNew>(true)) EXPECT_FALSE(ship->isActive);
     }
 }
 

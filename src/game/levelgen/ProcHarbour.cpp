@@ -364,9 +364,9 @@ ShipNew* ProcHarbour::TrafficShip(const Vec3& at) {
     }
     s->templateInd = i;
     s->isActive = true;
-    // Every ship template carries its traffic controller; one built without it still learns
-    // the kind it sails, so the harbour's routes are never lost on it.
-    if (!hull.GetComponent<ActiveShip>()) hull.AddComponent<ActiveShip>();
+    if (!hull.GetComponent<ActiveShip>()) {
+        Log::Error("ProcHarbour: the ship template has no ActiveShip to sail the harbour's routes");
+    }
     return s;
 }
 
