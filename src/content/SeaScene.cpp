@@ -9,10 +9,7 @@
 #include "content/panels/BridgePanels.h"
 #include "content/sea/OpenSea.h"
 #include "content/ships/ShipCatalog.h"
-#include "content/models/Palette.h"
-#include "content/models/Parts.h"
 #include "core/GameObject.h"
-#include "render/LineRenderer.h"
 #include "core/World.h"
 #include "game/camera/CamMgr.h"
 #include "game/level/GameDisp.h"
@@ -29,20 +26,6 @@
 #include "ui/Slider.h"
 
 namespace dm::content {
-
-namespace {
-
-// A planned route drawn over the water; whoever plans it gives it its colour.
-Template RouteLineTemplate() {
-    return Template("RouteLine", [](World& world) -> GameObject& {
-        GameObject& o = world.CreateObject("RouteLine");
-        LineRenderer& line = o.AddComponent<LineRenderer>();
-        line.material = models::UnlitMaterial("RouteLine", {1, 1, 1, 0.6f});
-        return o;
-    });
-}
-
-}  // namespace
 
 WorldServices::WorldServices(World& world) : world_(world) {
     if (!PhysicsWorld::Of(world)) physics_ = std::make_unique<PhysicsWorld>(world);
@@ -65,7 +48,6 @@ ObjContainer& AddRegistry(World& world) {
     ObjContainer& registry = world.CreateObject("ObjContainer").AddComponent<ObjContainer>();
     registry.outside_Cam_Frame = &world.CreateObject("OutsideCamFrame");
     registry.navMeshSurface = NavMeshSurface::Of(world);
-    registry.testLine = RouteLineTemplate();
     return registry;
 }
 

@@ -16,8 +16,6 @@ namespace dm {
 
 namespace {
 
-constexpr float kRouteLineWidth = 3;
-
 // An object the next navigation build must not see. Destroy waits for the end of the frame;
 // the build does not, so it is switched off first.
 void Remove(World& world, Ref<GameObject>& object) {
@@ -58,7 +56,6 @@ std::vector<Vec3> ProcHarbour::CreatePath(const Vec3& startPos, const Vec3& endP
         GameObject& line = world().Instantiate(registry->testLine);
         if (auto* drawn = line.GetComponent<LineRenderer>()) {
             drawn->startColor = drawn->endColor = lineColor;
-            drawn->startWidth = drawn->endWidth = kRouteLineWidth;
             drawn->positions = navMeshPath.corners;
             lineRenderer = drawn;
         }
