@@ -129,6 +129,40 @@ TEST(HarbourLevel, OutboundShipsKeepWestAndInboundOnesEastOfTheChannelsMiddle) {
     EXPECT_GT(west, rows * 3 / 4) << west << " of " << rows << " rows";
 }
 
+TEST(HarbourLevel, TheInboundRouteIsPlannedWithoutTheOutboundLaneInTheWay) {
+    SeaLevel s({.level = 30, .traffic = 0});
+    ProcHarbour& h = Harbour(s);
+    // An outbound lane that shuts the whole mouth, and an empty inbound one: once the outbound
+    // route is planned that lane must be out of the way, though its destroy waits for the
+    // frame's end.
+    GameObject& right = s.world.CreateObject("NoEnterRight");
+    GameObject& shut = s.world.CreateObject("Shut", &right.transform());
+    shut.transform().SetPosition(h.startPosEnter);
+    shut.AddComponent<NavMeshObstacle>(400.f);
+    h.noEnterRight = &right;
+    h.noEnterLeft = &s.world.CreateObject("NoEnterLeft");
+    h.PathCalculation();
+    ASSERT_GE(h.shipPathEnter.size(), 2u);
+    EXPECT_LT(glm::distance(h.shipPathEnter.front() * Vec3{1, 0, 1}, h.startPosEnter * Vec3{1, 0, 1}), 60.f);
+    EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 60.f);
+}
+
+TEST(HarbourLevel, BuildingsStandOnTheFlatLandRoundTheBasin) {
+    SeaLevel s({.level = 40, .traffic = 0, .quality = 2});
+    s.Frames(3);
+    const GameObject* buildings = s.builder().buildT.get();
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_GT(buildings->transform().childCount(), 10u);
+    const float land = Harbour(s).hBase;
+    for (const Transform* b : buildings->transform().children()) {
+        const Vec3 p = b->position();
+        EXPECT_GE(p.y, land - 2.01f);  // let into the ground by their group's offset
+        EXPECT_LE(p.y, land);
+        // On land, not in the basin or the channel.
+        EXPECT_TRUE(std::abs(p.x) > ProcHarbour::kBasinHalfWidth || p.z > 0) << p.x << ", " << p.z;
+    }
+}
+
 // ----- traffic
 
 TEST(HarbourLevel, DepartingShipsWaitInTheChannelAndArrivingOnesOutAtSea) {
