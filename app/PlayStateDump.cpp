@@ -6,6 +6,7 @@
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
+#include "game/levelgen/ProcHarbour.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/traffic/ActiveShip.h"
@@ -120,6 +121,29 @@ void Visit(V& v, R& r) {
     v("isDay", r.isDay);
 }
 
+// The generated harbour of levels 26 to 59: its difficulty, its channel and its traffic.
+struct HarbourLine {
+    bool present = false;
+    std::int32_t count = 0, startPos = 0, turn = 0;
+    float channelLength = 0;  // metres, gate to the ship's start at sea
+    std::int32_t departureNumber = 0, arriveNumber = 0;
+    std::int32_t exitCorners = 0, enterCorners = 0;  // corners of the two traffic routes
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, HarbourLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("count", r.count);
+    v("startPos", r.startPos);
+    v("turn", r.turn);
+    v("channelLength", r.channelLength);
+    v("departureNumber", r.departureNumber);
+    v("arriveNumber", r.arriveNumber);
+    v("exitCorners", r.exitCorners);
+    v("enterCorners", r.enterCorners);
+}
+
 // One traffic ship: its kind, where it is, its speed over the ground, its flooding and what
 // it is doing.
 struct TrafficLine {
@@ -149,6 +173,7 @@ struct DumpLine {
     ShipLine ship;
     LevelLine level;
     SkyLine sky;
+    HarbourLine harbour;
     std::vector<TrafficLine> traffic;
 };
 
@@ -163,6 +188,7 @@ void Visit(V& v, R& r) {
     v("ship", r.ship);
     v("level", r.level);
     v("sky", r.sky);
+    v("harbour", r.harbour);
     v("traffic", r.traffic);
 }
 
@@ -219,6 +245,22 @@ SkyLine Sky(const World& world) {
     line.timeOfDay = day->timeOfDay;
     line.sun = day->sunCurveValue;
     line.isDay = day->isDay;
+    return line;
+}
+
+HarbourLine Harbour(const World& world) {
+    HarbourLine line;
+    const ProcHarbour* h = world.FindObjectOfType<ProcHarbour>();
+    if (!h) return line;
+    line.present = true;
+    line.count = h->count;
+    line.startPos = h->startPos;
+    line.turn = h->turn;
+    line.channelLength = h->channelLenght;
+    line.departureNumber = h->departureNumber;
+    line.arriveNumber = h->arriveNumber;
+    line.exitCorners = static_cast<std::int32_t>(h->shipPathExit.size());
+    line.enterCorners = static_cast<std::int32_t>(h->shipPathEnter.size());
     return line;
 }
 
@@ -292,6 +334,7 @@ void PlayStateDump::Write(const World& world) {
     line.ship = PlayerShip(world);
     line.level = Level(world);
     line.sky = Sky(world);
+    line.harbour = Harbour(world);
     line.traffic = Traffic(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;

@@ -41,7 +41,18 @@ void LevelStart(benchmark::State& state) {
     for (auto _ : state) game.Start(level);
     state.SetLabel("level " + std::to_string(level));
 }
-BENCHMARK(LevelStart)->Arg(4)->Arg(19)->Arg(25)->Arg(8)->Arg(36)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelStart)->Arg(4)->Arg(19)->Arg(25)->Arg(8)->Arg(36)->Arg(26)->Arg(40)->Arg(59)->Unit(benchmark::kMillisecond);
+
+// A generated harbour's start on one core: the land, channel, marks and traffic laid out,
+// and the three navigation builds (the outbound lane, the inbound lane, the open channel).
+void HarbourStartOneCore(benchmark::State& state) {
+    Game game;
+    NavMeshSurface::Of(game.world)->settings.threads = 1;
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) game.Start(level);
+    state.SetLabel("level " + std::to_string(level));
+}
+BENCHMARK(HarbourStartOneCore)->Arg(26)->Arg(40)->Arg(59)->Unit(benchmark::kMillisecond);
 
 void NavMeshBuild(benchmark::State& state) {
     Game game;
@@ -50,7 +61,7 @@ void NavMeshBuild(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(surface->BuildNavMesh());
     state.SetLabel("level " + std::to_string(state.range(0)));
 }
-BENCHMARK(NavMeshBuild)->Arg(25)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(NavMeshBuild)->Arg(25)->Arg(8)->Arg(26)->Arg(59)->Unit(benchmark::kMillisecond);
 
 void PathAcrossTheLevel(benchmark::State& state) {
     Game game;

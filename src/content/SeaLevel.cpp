@@ -9,6 +9,7 @@
 #include "content/IslandTemplate.h"
 #include "content/SeaScene.h"
 #include "content/camera/CameraRig.h"
+#include "content/levels/HarbourGenerator.h"
 #include "content/levels/HarbourKit.h"
 #include "content/levels/LevelPieces.h"
 #include "content/models/ModelKit.h"
@@ -274,6 +275,7 @@ IslandsGen& BuildLevelScene(World& world) {
     builder.icebergs.resize(kIcebergCapacity);
     builder.buildingsDensity = kBuildingsDensity;
     for (Transform* tug : gate.tugs) builder.tugs.emplace_back(tug);
+    BuildProcHarbour(world, *gate.gate, builder);
     builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera)](ShipNew& ship) {
         sea.HandOver(ship);
         if (CamMgr* c = cameraRig.get()) HandShipToCamera(*c, ship);
