@@ -61,7 +61,7 @@ void SandShip::TakeHull() {
         world().DestroyImmediate(copy);
     }
     if (Transform* plate = silhouette.get()) {
-        plate->localScale = {length * kHullScale * kBeamShare, length * kHullScale, 1};
+        plate->localScale = {length * kHullScale, length * kHullScale * kBeamShare, 1};
     }
     shipLength = std::clamp(length, kMinLength, kMaxLength);
 }
