@@ -6,6 +6,7 @@
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
+#include "game/sandbox/SandMgr.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
@@ -119,6 +120,24 @@ void Visit(V& v, R& r) {
     v("isDay", r.isDay);
 }
 
+// The sandbox editor while scene 2 is open: the stored slots, where a new name would go, and
+// how many blocks and placed ships lie on the chart.
+struct SandboxLine {
+    bool present = false;
+    std::vector<std::int32_t> slots;
+    std::int32_t freeNameInd = -1, blocks = 0, ships = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, SandboxLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("slots", r.slots);
+    v("freeNameInd", r.freeNameInd);
+    v("blocks", r.blocks);
+    v("ships", r.ships);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -128,6 +147,7 @@ struct DumpLine {
     ShipLine ship;
     LevelLine level;
     SkyLine sky;
+    SandboxLine sandbox;
 };
 
 template <class V, class R>
@@ -141,6 +161,7 @@ void Visit(V& v, R& r) {
     v("ship", r.ship);
     v("level", r.level);
     v("sky", r.sky);
+    v("sandbox", r.sandbox);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -199,6 +220,18 @@ SkyLine Sky(const World& world) {
     return line;
 }
 
+SandboxLine Sandbox(const World& world) {
+    SandboxLine line;
+    const SandMgr* editor = world.FindObjectOfType<SandMgr>();
+    if (!editor) return line;
+    line.present = true;
+    line.slots = editor->keyList;
+    line.freeNameInd = editor->freeNameInd;
+    line.blocks = static_cast<std::int32_t>(editor->blockHandlers.size());
+    line.ships = static_cast<std::int32_t>(editor->shipHandlers.size());
+    return line;
+}
+
 }  // namespace
 
 std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std::string& error) {
@@ -249,6 +282,7 @@ void PlayStateDump::Write(const World& world) {
     line.ship = PlayerShip(world);
     line.level = Level(world);
     line.sky = Sky(world);
+    line.sandbox = Sandbox(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

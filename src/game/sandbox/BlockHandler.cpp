@@ -80,6 +80,11 @@ Routine BlockHandler::BlockModify(float step, Action action) {
         BlockAction(step, action);
         co_await next_physics_step();
     }
+    // A drag shorter than the hold delay still takes the block where it was let go.
+    if (action == kMove) {
+        BlockSave();
+        BlockAction(step, action);
+    }
     BlockTouchCheck();
 }
 

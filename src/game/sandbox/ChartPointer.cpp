@@ -53,9 +53,16 @@ void ChartPointer::OnPointerDown(const ui::PointerEventData& e) {
 
 void ChartPointer::OnPointerClick(const ui::PointerEventData& e) {
     const auto it = held_.find(e.pointerId);
-    if (it == held_.end()) return;
-    if (ChartItem* item = Item(it->second); item && !it->second.dragging) item->OnChartClick();
+    if (it == held_.end() || it->second.dragging) return;  // a drag ends with its own end
+    if (ChartItem* item = Item(it->second)) item->OnChartClick();
     held_.erase(it);
+}
+
+void ChartPointer::OnPointerUp(const ui::PointerEventData& e) {
+    const auto it = held_.find(e.pointerId);
+    // A press that neither dragged nor clicked (let go elsewhere) is forgotten; a click
+    // comes after the release and still finds it.
+    if (it != held_.end() && !it->second.dragging && !Item(it->second)) held_.erase(it);
 }
 
 void ChartPointer::OnBeginDrag(const ui::PointerEventData& e) {

@@ -24,6 +24,7 @@ public:
 
     bool HandlesPointer(ui::PointerEvent kind) const override;
     void OnPointerDown(const ui::PointerEventData& e) override;
+    void OnPointerUp(const ui::PointerEventData& e) override;
     void OnPointerClick(const ui::PointerEventData& e) override;
     void OnBeginDrag(const ui::PointerEventData& e) override;
     void OnDrag(const ui::PointerEventData& e) override;

@@ -163,7 +163,8 @@ Routine SandMgr::AddItem(Ref<GameObject> item, bool isBlock) {
     if (ui::Image* b = boxButtonImage.get()) b->raycastTarget = true;
     GameObject* o = item.get();
     if (!isBlock || !o) co_return;
-    const Vec3 p = o->transform().position();
+    // Let go inside the square, the block goes to the side of it the pointer was on.
+    const Vec2 p = SnapToGrid(PointerChart());
     if (std::abs(p.x) < kBlockKeepOut && std::abs(p.y) < kBlockKeepOut) {
         o->transform().SetPosition({p.x > 0 ? kBlockKeepOut : -kBlockKeepOut, 0, kChartZ});
     }
