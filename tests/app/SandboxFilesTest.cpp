@@ -140,6 +140,16 @@ TEST(SandboxFiles, TheWorkingCopyComesBackTheSameAfterAVisitLeftByExit) {
     EXPECT_EQ(s.Tmp(), kChart);
 }
 
+TEST(SandboxFiles, TheEditorOpensWithTheBannerHiddenAndTheClockRunning) {
+    Sandbox s(InSandbox());
+    GameManager::instance()->isBannerShow = true;
+    Time::SetTimeScale(0);
+    s.world.LoadScene(content::kSandboxScene);
+    s.Frames(2);
+    EXPECT_FALSE(GameManager::instance()->isBannerShow);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
 TEST(SandboxFiles, EscapeClosesTheOpenPanelThenLeavesForTheMenu) {
     Sandbox s(InSandbox());
     s.Tap("SaveAs");
@@ -195,6 +205,7 @@ TEST(SandboxFiles, AHarbourBuiltByThePointerIsSavedLoadedAndPlayed) {
     ASSERT_EQ(s.mgr().blockHandlers.size(), 2u);
     ASSERT_NEAR(s.At(*s.mgr().sandShip).x, -500, 0.01f);
 
+    GameManager::instance()->departure = true;  // as the menu last left it
     s.Tap("Play");
     s.Frames(3);
     ASSERT_EQ(s.world.activeScene(), content::kSeaScene);

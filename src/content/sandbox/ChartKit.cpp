@@ -28,7 +28,7 @@ constexpr Color kHullLine{0.95f, 0.95f, 0.9f, 1};
 constexpr Color kHullFill{1, 0.2f, 0.15f, 0.6f};
 constexpr Color kWaterLine{0.45f, 0.85f, 0.55f, 0.9f};
 constexpr Color kWaterFill{0, 1, 0, 0.75f};
-constexpr Color kGridFine{0.6f, 0.78f, 0.9f, 0.2f};
+constexpr Color kGridFine{0.6f, 0.78f, 0.9f, 0.24f};
 constexpr Color kGridBold{0.6f, 0.78f, 0.9f, 0.3f};
 constexpr float kFineReach = 1000, kBoldReach = 10000;
 constexpr float kOutline = 2;  // chart units
@@ -135,8 +135,8 @@ void Grid(World& world, GameObject& parent) {
     FlatMesh fine, bold;
     for (float v = -kFineReach; v <= kFineReach; v += 10) {
         if (std::fmod(std::abs(v), 100.f) < 0.5f) continue;
-        Square(fine, {v, 0}, {0.6f, kFineReach}, 0);
-        Square(fine, {0, v}, {kFineReach, 0.6f}, 0);
+        Square(fine, {v, 0}, {0.9f, kFineReach}, 0);
+        Square(fine, {0, v}, {kFineReach, 0.9f}, 0);
     }
     for (float v = -kBoldReach; v <= kBoldReach; v += 100) {
         Square(bold, {v, 0}, {1.2f, kBoldReach}, 0);
