@@ -7,6 +7,7 @@
 #include "SandboxFixture.h"
 #include "game/sandbox/HandlerSandbox.h"
 #include "physics2d/Collider2D.h"
+#include "ui/Canvas.h"
 
 namespace dm::app {
 namespace {
@@ -164,6 +165,25 @@ TEST(SandboxEditor, ThePlayersOwnCollidersNeverFailItsCheck) {
     s.mgr().sandShip->transform().SetPosition({160, 0, SandMgr::kChartZ});
     s.AddAt({260, 0});  // a block across the ship's clear water
     EXPECT_FALSE(s.mgr().IsClear());
+}
+
+TEST(SandboxEditor, APlacedShipNeverMeetsItsOwnHullOrWater) {
+    const char* chart = R"({"ships":[400,400,0,4,1,-400,400,30,4,0]})";
+    Sandbox s(InSandbox(chart));
+    ASSERT_EQ(s.mgr().shipHandlers.size(), 2u);
+    EXPECT_TRUE(s.mgr().IsClear());
+    s.mgr().SelectShip(*s.mgr().shipHandlers[0], true);
+    EXPECT_TRUE(s.mgr().IsClear());
+}
+
+TEST(SandboxEditor, AWindowWithNoHeightNeitherPansNorPlacesByDividingByIt) {
+    Sandbox s(InSandbox());
+    ui::Canvas::SetScreenSize(s.world, {1280, 0});  // a window folded away
+    const Vec3 eye = s.camera().transform().position();
+    s.world.FindObjectOfType<HandlerSandbox>()->Pan({50, 50}, 0);
+    EXPECT_EQ(s.camera().transform().position(), eye);
+    const Vec2 at = s.mgr().ScreenToChart({100, 100});
+    EXPECT_EQ(at, Vec2(eye.x, eye.y));
 }
 
 TEST(SandboxEditor, PinchWheelAndKeysZoomWithinTheRange) {
