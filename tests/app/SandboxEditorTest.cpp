@@ -66,6 +66,28 @@ TEST(SandboxEditor, UnlockedDragsPanTheChartAndLockedOnesMoveItsItems) {
     EXPECT_FALSE(s.mgr().isPressed);
 }
 
+TEST(SandboxEditor, ATapChoosesAShipLockedOrNotAndABlockOnlyWhenLocked) {
+    const char* chart = R"({"blocks":[300,300,10,10,0],"ships":[-300,300,0,4,1]})";
+    Sandbox s(InSandbox(chart));
+    const auto tap = [&s](Vec2 chart) {
+        const Vec2 at = s.Window(chart);
+        Input::Of(s.world)->PointerDown(Input::kMousePointer, at);
+        s.Frames(1);
+        Input::Of(s.world)->PointerUp(Input::kMousePointer, at);
+        s.Frames(2);
+    };
+    tap({-300, 300});
+    EXPECT_EQ(s.mgr().activeShipHandler.get(), s.mgr().shipHandlers[0].get());
+    tap({SandMgr::kNewShipX, 0});
+    EXPECT_TRUE(s.mgr().shipActive);
+    tap({300, 300});
+    EXPECT_EQ(s.mgr().activeBlockHandler.get(), nullptr);
+    s.Tap("Lock");
+    tap({300, 300});
+    EXPECT_EQ(s.mgr().activeBlockHandler.get(), s.mgr().blockHandlers[0].get());
+    EXPECT_FALSE(s.mgr().shipActive);
+}
+
 TEST(SandboxEditor, HeldButtonsResizeWithinTheirBoundsAndTurnWhatIsChosen) {
     Sandbox s(InSandbox());
     s.AddAt({300, 0});

@@ -244,6 +244,7 @@ void BuildSandboxPanels(World& world, ui::Rect& canvas, SandMgr& mgr, SandShip& 
     HandlerSandbox& pan = surface.gameObject().AddComponent<HandlerSandbox>();
     pan.mainCamera = mgr.mainCamera;
     pointer.panner = &pan;
+    pan.items = &pointer;
 
     FileButtons(k, canvas);
     ui::Button& play = k.Click("Play", canvas, kButton, {-85, -40}, "PLAY",

@@ -41,6 +41,7 @@ public:
     bool TouchesTarget() const;
 
     int ChartPriority() const override { return 0; }
+    // A press chooses the block while the chart is locked; unlocked, a tap on it only pans.
     void OnChartDown() override;
     void OnChartBeginDrag() override;
     void OnChartEndDrag() override;

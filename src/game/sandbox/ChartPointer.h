@@ -2,7 +2,8 @@
 // The chart's items under the pointer. It lies under the pan surface, which takes every press
 // while the chart is unlocked; once locked, presses come here and go to the item whose
 // collider lies under them (the player's ship before placed ships before blocks). A drag that
-// starts on open water still pans the chart.
+// starts on open water still pans the chart. While unlocked, a tap on a ship (the player's
+// or a placed one) still chooses it, through the pan surface.
 
 #include <map>
 

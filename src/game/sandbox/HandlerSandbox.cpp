@@ -6,6 +6,8 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "game/sandbox/ChartItem.h"
+#include "game/sandbox/ChartPointer.h"
 #include "game/sandbox/SandMgr.h"
 #include "input/Input.h"
 #include "render/Camera.h"
@@ -52,8 +54,15 @@ void HandlerSandbox::Pan(Vec2 delta, float pixelHeight) {
 }
 
 bool HandlerSandbox::HandlesPointer(ui::PointerEvent kind) const {
-    return kind == ui::PointerEvent::Down || kind == ui::PointerEvent::BeginDrag ||
-           kind == ui::PointerEvent::Drag || kind == ui::PointerEvent::EndDrag;
+    return kind == ui::PointerEvent::Down || kind == ui::PointerEvent::Click ||
+           kind == ui::PointerEvent::BeginDrag || kind == ui::PointerEvent::Drag ||
+           kind == ui::PointerEvent::EndDrag;
+}
+
+void HandlerSandbox::OnPointerClick(const ui::PointerEventData& e) {
+    if (const ChartPointer* pointer = items.get()) {
+        if (ChartItem* item = pointer->ItemAt(e.position)) item->OnChartClick();
+    }
 }
 
 void HandlerSandbox::OnDrag(const ui::PointerEventData& e) {

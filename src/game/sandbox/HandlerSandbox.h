@@ -10,6 +10,7 @@
 namespace dm {
 
 class Camera;
+class ChartPointer;
 
 class HandlerSandbox : public Component, public ui::PointerHandler {
 public:
@@ -21,6 +22,7 @@ public:
     static constexpr float kKeyZoomRate = 1.8f;  // size × or ÷ this per second
 
     Ref<Camera> mainCamera;
+    Ref<ChartPointer> items;  // a tap that does not pan still chooses what lies under it
     Vec2 f0start{0, 0}, f0position{0, 0}, f1start{0, 0}, f1position{0, 0};
 
     // Moves the camera by a drag of `delta` screen pixels on a screen `pixelHeight` tall.
@@ -30,6 +32,7 @@ public:
     bool HandlesPointer(ui::PointerEvent kind) const override;
     bool DragsAtOnce() const override { return true; }
     void OnDrag(const ui::PointerEventData& e) override;
+    void OnPointerClick(const ui::PointerEventData& e) override;
 
     void Awake() override;
     void Update() override;
