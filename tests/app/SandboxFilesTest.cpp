@@ -211,10 +211,13 @@ TEST(SandboxFiles, AHarbourBuiltByThePointerIsSavedLoadedAndPlayed) {
     ASSERT_EQ(s.world.activeScene(), content::kSeaScene);
     EXPECT_TRUE(GameManager::instance()->isSandBox);
     EXPECT_FALSE(GameManager::instance()->departure);
-    EXPECT_EQ(s.world.FindGameObjectsWithTag("Terrain").size() >= 2, true);
-    int blocks = 0;
-    for (GameObject* o : s.world.FindGameObjectsWithTag("Terrain")) blocks += o->name == "SandBlock";
-    EXPECT_EQ(blocks, 2);
+    std::vector<Vec3> blocks;
+    for (GameObject* o : s.world.FindGameObjectsWithTag("Terrain")) {
+        if (o->name == "SandBlock") blocks.push_back(o->transform().position());
+    }
+    ASSERT_EQ(blocks.size(), 2u);
+    ExpectNear(blocks[0], {-600, -41, 400});
+    ExpectNear(blocks[1], {600, -41, -400});
     EXPECT_NEAR(s.ship().position().x, -1000, 0.5f);
 
     ShipNew* sailing = nullptr;

@@ -10,6 +10,8 @@
 
 #include "GameRig.h"
 #include "content/Scenes.h"
+#include "game/sandbox/SandMgr.h"
+#include "game/sandbox/ShipHandler.h"
 #include "game/state/Keys.h"
 #include "render/Renderer.h"
 #include "store/SettingsStore.h"
@@ -54,9 +56,27 @@ TEST_P(SandboxScreenshot, TheChartItsLayoutAndItsControlsShow) {
     ASSERT_TRUE(rig.frontend->renderer().ReadLastFrame(px, pw, ph));
     EXPECT_GT(Share(px, 26, 59, 89), 0.3) << "the chart's blue";
     EXPECT_GT(Share(px, 158, 153, 140), 0.02) << "the blocks' grey";
-    if (const char* dir = std::getenv("DM_SHOTS")) {
-        rig.frontend->SaveScreenshot(std::string(dir) + "/sandbox_" + std::to_string(w) + ".png", rig.error);
-    }
+    const auto keep = [&](const char* shot) {
+        if (const char* dir = std::getenv("DM_SHOTS")) {
+            rig.frontend->SaveScreenshot(
+                std::string(dir) + "/sandbox_" + std::to_string(w) + "_" + shot + ".png", rig.error);
+        }
+    };
+    keep("chart");
+
+    // A ship chosen, then the slot list and the name field over the chart.
+    SandMgr& mgr = *SandMgr::Instance();
+    mgr.SelectShip(*mgr.shipHandlers[1], false);
+    rig.store->SetString("0", R"({"fileName":"NORTH QUAY"})");
+    rig.store->SetString("3", R"({"fileName":"THE CANAL"})");
+    mgr.LevelListReset();
+    mgr.LoadPress();
+    for (int i = 0; i < 3; ++i) rig.Frame();
+    keep("list");
+    mgr.CancelPress(*mgr.loadCanvas);
+    mgr.SaveAsButtonPress();
+    for (int i = 0; i < 3; ++i) rig.Frame();
+    keep("name");
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SandboxScreenshot,

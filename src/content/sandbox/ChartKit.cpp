@@ -28,7 +28,7 @@ constexpr Color kHullLine{0.95f, 0.95f, 0.9f, 1};
 constexpr Color kHullFill{1, 0.2f, 0.15f, 0.6f};
 constexpr Color kWaterLine{0.45f, 0.85f, 0.55f, 0.9f};
 constexpr Color kWaterFill{0, 1, 0, 0.75f};
-constexpr Color kGridFine{0.6f, 0.78f, 0.9f, 0.24f};
+constexpr Color kGridFine{0.6f, 0.78f, 0.9f, 0.13f};
 constexpr Color kGridBold{0.6f, 0.78f, 0.9f, 0.3f};
 constexpr float kFineReach = 1000, kBoldReach = 10000;
 constexpr float kOutline = 2;  // chart units

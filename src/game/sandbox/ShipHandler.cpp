@@ -35,7 +35,8 @@ void ShipHandler::Deselect() {
 }
 
 void ShipHandler::ActiveSelect(bool staticValue) {
-    if (MeshRenderer* frame = shipFrame.get()) frame->SetEnabled(staticValue);
+    // The hull's outline stays in view over the water a sailing ship is given.
+    if (MeshRenderer* frame = shipFrame.get()) frame->SetEnabled(true);
     Show(shipFill, staticValue);
     Show(circleFrame, !staticValue);
     Show(circleFill, !staticValue);
