@@ -16,11 +16,8 @@ TEST(SandboxEditor, ANewBlockIsSnappedAndKeptOutOfTheSquareRoundTheTarget) {
     struct Case {
         Vec2 released, lands;
     } cases[] = {
-        {{40, -20}, {150, 0}},
-        {{-40, 20}, {-150, 0}},
-        {{0, 20}, {-150, 0}},
-        {{40, 200}, {40, 200}},
-        {{-303, 117}, {-300, 120}},
+        {{40, -20}, {150, 0}},  {{-40, 20}, {-150, 0}},     {{0, 20}, {-150, 0}},
+        {{40, 200}, {40, 200}}, {{-303, 117}, {-300, 120}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.released.x << ", " << c.released.y);
@@ -120,7 +117,8 @@ TEST(SandboxEditor, ABlockNeverStaysOverTheTarget) {
 
 TEST(SandboxEditor, WithNothingChosenTheEditButtonsDoNothingAndHoldNothing) {
     Sandbox s(InSandbox());
-    for (const char* name : {"WidthLess", "WidthMore", "HeightLess", "HeightMore", "TurnLeft", "TurnRight"}) {
+    for (const char* name :
+         {"WidthLess", "WidthMore", "HeightLess", "HeightMore", "TurnLeft", "TurnRight"}) {
         s.HoldButton(name, 0.5f);
         EXPECT_FALSE(s.mgr().isPressed) << name;
     }

@@ -26,7 +26,9 @@ std::string Named(const char* name) {
 
 TEST(SandboxFiles, TheListShowsTheStoredSlotsAndANewNameTakesTheLowestFreeOne) {
     Sandbox s(InSandbox());
-    for (int slot : {0, 1, 3}) s.store->SetString(keys::SandSlot(slot), Named(("HARBOUR " + std::to_string(slot)).c_str()));
+    for (int slot : {0, 1, 3})
+        s.store->SetString(keys::SandSlot(slot),
+                           Named(("HARBOUR " + std::to_string(slot)).c_str()));
     s.world.LoadScene(content::kSandboxScene);
     s.Frames(3);
     EXPECT_EQ(s.mgr().keyList, (std::vector<std::int32_t>{0, 1, 3}));
@@ -46,7 +48,8 @@ TEST(SandboxFiles, TheListShowsTheStoredSlotsAndANewNameTakesTheLowestFreeOne) {
     ASSERT_EQ(s.mgr().fileList.size(), 4u);
     const float rows[] = {0, -35, -70, -105};
     for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(s.mgr().fileList[k]->GetComponent<ui::Rect>()->anchoredPosition, Vec2(0, rows[k]));
+        EXPECT_EQ(s.mgr().fileList[k]->GetComponent<ui::Rect>()->anchoredPosition,
+                  Vec2(0, rows[k]));
     }
     EXPECT_EQ(s.mgr().fileList[2]->GetComponentInChildren<ui::Text>(true)->text, "CANAL");
 
@@ -61,7 +64,8 @@ TEST(SandboxFiles, TheListShowsTheStoredSlotsAndANewNameTakesTheLowestFreeOne) {
 
 TEST(SandboxFiles, WithEverySlotUsedTheSaveSaysSoAndWritesNothing) {
     Sandbox s(InSandbox());
-    for (int slot = 0; slot < SandMgr::kSlots; ++slot) s.store->SetString(keys::SandSlot(slot), Named("FULL"));
+    for (int slot = 0; slot < SandMgr::kSlots; ++slot)
+        s.store->SetString(keys::SandSlot(slot), Named("FULL"));
     s.world.LoadScene(content::kSandboxScene);
     s.Frames(3);
     EXPECT_EQ(s.mgr().freeNameInd, -1);
@@ -167,13 +171,15 @@ TEST(SandboxFiles, EscapeClosesTheOpenPanelThenLeavesForTheMenu) {
 }
 
 TEST(SandboxFiles, AMendedRecordOpensWithWhatIsWholeAndSaysSoOnce) {
-    const char* chart = R"({"blocks":[300,0,10,10,0,5,5],"ships":[300,300,0,99,1,-300,300,0,1,0,1,2]})";
+    const char* chart =
+        R"({"blocks":[300,0,10,10,0,5,5],"ships":[300,300,0,99,1,-300,300,0,1,0,1,2]})";
     Sandbox s(InSandbox(chart));
     EXPECT_EQ(s.mgr().blockHandlers.size(), 1u);
     ASSERT_EQ(s.mgr().shipHandlers.size(), 1u);
     EXPECT_EQ(s.mgr().shipHandlers[0]->shipInd, 1);
     int mended = 0;
-    for (const std::string& line : s.world.logLines()) mended += line.find("SandMgr") != std::string::npos;
+    for (const std::string& line : s.world.logLines())
+        mended += line.find("SandMgr") != std::string::npos;
     EXPECT_EQ(mended, 1);
 }
 

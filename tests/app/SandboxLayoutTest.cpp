@@ -33,7 +33,8 @@ void ExpectControlsOnScreen(World& world, Vec2 screenSize, const std::string& sh
 TEST_P(SandboxLayout, EveryControlStaysOnTheScreenWithEachPanelOpen) {
     const auto [w, h] = GetParam();
     Sandbox s(InSandbox());
-    for (int slot : {0, 1}) s.store->SetString(keys::SandSlot(slot), "{\"fileName\":\"A HARBOUR\"}");
+    for (int slot : {0, 1})
+        s.store->SetString(keys::SandSlot(slot), "{\"fileName\":\"A HARBOUR\"}");
     s.world.LoadScene(content::kSandboxScene);
     s.Frames(2);
     Input::Of(s.world)->SetWindowSize(w, h);

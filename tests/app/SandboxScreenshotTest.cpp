@@ -49,7 +49,8 @@ TEST_P(SandboxScreenshot, TheChartItsLayoutAndItsControlsShow) {
     rig.store->SetString(keys::kTmp, kChart);
     rig.OpenMenu();
     rig.world.LoadSceneNow(content::kSandboxScene);
-    for (int i = 0; i < 10; ++i) rig.Frame();
+    for (int i = 0; i < 10; ++i)
+        rig.Frame();
 
     std::vector<std::uint8_t> px;
     int pw = 0, ph = 0;
@@ -59,7 +60,8 @@ TEST_P(SandboxScreenshot, TheChartItsLayoutAndItsControlsShow) {
     const auto keep = [&](const char* shot) {
         if (const char* dir = std::getenv("DM_SHOTS")) {
             rig.frontend->SaveScreenshot(
-                std::string(dir) + "/sandbox_" + std::to_string(w) + "_" + shot + ".png", rig.error);
+                std::string(dir) + "/sandbox_" + std::to_string(w) + "_" + shot + ".png",
+                rig.error);
         }
     };
     keep("chart");
@@ -71,11 +73,13 @@ TEST_P(SandboxScreenshot, TheChartItsLayoutAndItsControlsShow) {
     rig.store->SetString("3", R"({"fileName":"THE CANAL"})");
     mgr.LevelListReset();
     mgr.LoadPress();
-    for (int i = 0; i < 3; ++i) rig.Frame();
+    for (int i = 0; i < 3; ++i)
+        rig.Frame();
     keep("list");
     mgr.CancelPress(*mgr.loadCanvas);
     mgr.SaveAsButtonPress();
-    for (int i = 0; i < 3; ++i) rig.Frame();
+    for (int i = 0; i < 3; ++i)
+        rig.Frame();
     keep("name");
 }
 

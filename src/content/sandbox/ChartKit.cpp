@@ -60,9 +60,8 @@ Vec2 OnCircle(float r, int k) {
 // The outline of a hull: a box with a pointed bow at +x and a rounded stern at -x.
 std::vector<Vec2> HullOutline(float length, float beam) {
     const float hl = length / 2, hb = beam / 2, bow = std::min(length * 0.22f, length / 2);
-    return {{hl, 0},          {hl - bow, hb},   {-hl + hb * 0.5f, hb},
-            {-hl, hb * 0.6f}, {-hl, -hb * 0.6f}, {-hl + hb * 0.5f, -hb},
-            {hl - bow, -hb}};
+    return {{hl, 0},           {hl - bow, hb},         {-hl + hb * 0.5f, hb}, {-hl, hb * 0.6f},
+            {-hl, -hb * 0.6f}, {-hl + hb * 0.5f, -hb}, {hl - bow, -hb}};
 }
 
 }  // namespace
@@ -118,7 +117,8 @@ MeshRenderer& Hull(World& world, GameObject& parent, std::string name, float len
     FlatMesh m;
     if (filled) {
         std::vector<Vec3> ring;
-        for (const Vec2 p : outline) ring.push_back({p, z});
+        for (const Vec2 p : outline)
+            ring.push_back({p, z});
         m.FanOut(ring, {0, 0, z + 1});
     } else {
         for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -152,8 +152,8 @@ Template BlockTemplate() {
         root.transform().localScale = {kBlockUnit, kBlockUnit, 1};
         BlockHandler& block = root.AddComponent<BlockHandler>();
         block.box = &root.AddComponent<BoxCollider2D>(Vec2{1, 1});
-        MeshRenderer& picture = Rectangle(world, root, "Sprite", {0, 0}, {1, 1}, 0,
-                                          Paint("BlockOff", kBlockIdle));
+        MeshRenderer& picture =
+            Rectangle(world, root, "Sprite", {0, 0}, {1, 1}, 0, Paint("BlockOff", kBlockIdle));
         block.sprite = &picture.transform();
         block.spriteRenderer = &picture;
         return root;
@@ -172,12 +172,17 @@ std::vector<Template> ShipMarkerTemplates() {
             ShipHandler& ship = root.AddComponent<ShipHandler>();
             ship.hullCollider = &root.AddComponent<BoxCollider2D>(Vec2{length, beam});
             ship.circleCollider = &root.AddComponent<CircleCollider2D>(water);
-            ship.circleFill = &Disc(world, root, "CircleFill", water, 0.3f, Paint("WaterFill", kWaterFill)).gameObject();
+            ship.circleFill =
+                &Disc(world, root, "CircleFill", water, 0.3f, Paint("WaterFill", kWaterFill))
+                     .gameObject();
             ship.circleFrame = &Ring(world, root, "CircleFrame", water, kOutline, 0.2f,
-                                     Paint("WaterLine", kWaterLine)).gameObject();
-            ship.shipFill = &Hull(world, root, "ShipFill", length, beam, -0.1f, Paint("HullFill", kHullFill), true)
+                                     Paint("WaterLine", kWaterLine))
+                                    .gameObject();
+            ship.shipFill = &Hull(world, root, "ShipFill", length, beam, -0.1f,
+                                  Paint("HullFill", kHullFill), true)
                                  .gameObject();
-            ship.shipFrame = &Hull(world, root, "ShipFrame", length, beam, -0.2f, Paint("HullLine", kHullLine), false);
+            ship.shipFrame = &Hull(world, root, "ShipFrame", length, beam, -0.2f,
+                                   Paint("HullLine", kHullLine), false);
             return root;
         });
     }

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "content/SeaScene.h"
 #include "content/Scenes.h"
+#include "content/SeaScene.h"
 #include "content/panels/PanelKit.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -49,14 +49,16 @@ struct Kit {
 
     ui::Button& Click(const char* name, ui::Rect& parent, Vec2 size, Vec2 at, std::string caption,
                       std::function<void()> action, Vec2 anchor = kCentre) {
-        ui::Button& b = panel::PushButton(world, name, parent, size, at, std::move(caption), kFont, anchor);
+        ui::Button& b =
+            panel::PushButton(world, name, parent, size, at, std::move(caption), kFont, anchor);
         panel::OnClick(b, mgr, std::move(action));
         return b;
     }
     // Held: `press` on the press, and the hold ends on the release wherever it comes.
     ui::Button& Hold(const char* name, ui::Rect& parent, Vec2 size, Vec2 at, std::string caption,
                      std::function<void()> press, Vec2 anchor = kBottomCentre) {
-        ui::Button& b = panel::PushButton(world, name, parent, size, at, std::move(caption), kFont, anchor);
+        ui::Button& b =
+            panel::PushButton(world, name, parent, size, at, std::move(caption), kFont, anchor);
         SandMgr* m = &mgr;
         panel::OnHold(b, mgr, std::move(press), [m] { m->ButtonOff(); });
         return b;
@@ -75,41 +77,55 @@ struct Kit {
     }
 };
 
-ui::Text* CaptionOf(ui::Button& b) { return b.gameObject().GetComponentInChildren<ui::Text>(true); }
+ui::Text* CaptionOf(ui::Button& b) {
+    return b.gameObject().GetComponentInChildren<ui::Text>(true);
+}
 
 // The file buttons down the left, the options beside them, and the name field.
 void FileButtons(Kit& k, ui::Rect& canvas) {
     SandMgr& m = k.mgr;
-    k.Click("File", canvas, kButton, {85, -40}, "FILE", [&m] { m.MenuButtonsOpen(); }, kTopLeft);
+    k.Click(
+        "File", canvas, kButton, {85, -40}, "FILE", [&m] { m.MenuButtonsOpen(); }, kTopLeft);
     ui::Rect& menu = k.Group("MenuButtons", canvas);
     m.menuButtonsSet = &menu.gameObject();
-    k.Click("Save", menu, kButton, {85, -110}, "SAVE", [&m] { m.SaveButtopnPress(); }, kTopLeft);
-    k.Click("SaveAs", menu, kButton, {85, -165}, "SAVE AS", [&m] { m.SaveAsButtonPress(); }, kTopLeft);
-    k.Click("Load", menu, kButton, {85, -220}, "LOAD", [&m] { m.LoadPress(); }, kTopLeft);
-    k.Click("New", menu, kButton, {85, -275}, "NEW", [&m] { m.NewPress(); }, kTopLeft);
-    k.Click("Options", menu, kButton, {85, -330}, "OPTIONS", [&m] { m.OptionsButtonsOpen(); }, kTopLeft);
+    k.Click(
+        "Save", menu, kButton, {85, -110}, "SAVE", [&m] { m.SaveButtopnPress(); }, kTopLeft);
+    k.Click(
+        "SaveAs", menu, kButton, {85, -165}, "SAVE AS", [&m] { m.SaveAsButtonPress(); }, kTopLeft);
+    k.Click(
+        "Load", menu, kButton, {85, -220}, "LOAD", [&m] { m.LoadPress(); }, kTopLeft);
+    k.Click(
+        "New", menu, kButton, {85, -275}, "NEW", [&m] { m.NewPress(); }, kTopLeft);
+    k.Click(
+        "Options", menu, kButton, {85, -330}, "OPTIONS", [&m] { m.OptionsButtonsOpen(); },
+        kTopLeft);
 
     ui::Rect& options = k.Group("OptionButtons", menu);
     m.optionButtonsSet = &options.gameObject();
-    k.Click("TargetTurn", options, kButton, {245, -330}, "TARGET 90", [&m] { m.TargetRotate(); }, kTopLeft);
+    k.Click(
+        "TargetTurn", options, kButton, {245, -330}, "TARGET 90", [&m] { m.TargetRotate(); },
+        kTopLeft);
     options.gameObject().SetActive(false);
 
     // The name of a new layout, typed, then OK; X gives up.
-    ui::Rect& field = panel::Widget(k.world, "SaveName", canvas, {400, 54}, m.saveFieldAt, kTopLeft, {0.25f, 0.5f});
+    ui::Rect& field = panel::Widget(k.world, "SaveName", canvas, {400, 54}, m.saveFieldAt, kTopLeft,
+                                    {0.25f, 0.5f});
     panel::Picture(field, "console", kBoard);
     ui::Rect& box = panel::Widget(k.world, "SaveNameBox", field, {250, 40}, {-62, 0});
     panel::Picture(box, "", kFieldBack);
     ui::TextInput& input = field.gameObject().AddComponent<ui::TextInput>();
     input.characterLimit = 24;
-    ui::Text& typed = panel::Label(k.world, "SaveNameText", box, {236, 40}, {0, 0}, "", kFont, kDark);
+    ui::Text& typed =
+        panel::Label(k.world, "SaveNameText", box, {236, 40}, {0, 0}, "", kFont, kDark);
     typed.alignment = ui::TextAlignment::MiddleLeft;
     input.textComponent = &typed;
-    ui::Text& hint = panel::Label(k.world, "SaveNameHint", box, {236, 40}, {0, 0}, "NAME OF THE LAYOUT", 16,
-                                  {0.45f, 0.47f, 0.5f, 1});
+    ui::Text& hint = panel::Label(k.world, "SaveNameHint", box, {236, 40}, {0, 0},
+                                  "NAME OF THE LAYOUT", 16, {0.45f, 0.47f, 0.5f, 1});
     input.placeholder = &hint.gameObject();
     k.Click("SaveNameOk", field, {64, 40}, {103, 0}, "OK", [&m] { m.SaveLevel(true); });
     GameObject* fieldObject = &field.gameObject();
-    k.Click("SaveNameCancel", field, {48, 40}, {168, 0}, "X", [&m, fieldObject] { m.CancelPress(*fieldObject); });
+    k.Click("SaveNameCancel", field, {48, 40}, {168, 0}, "X",
+            [&m, fieldObject] { m.CancelPress(*fieldObject); });
     m.saveNameField = &input;
     field.gameObject().SetActive(false);
 }
@@ -134,14 +150,16 @@ void LoadPanels(Kit& k, ui::Rect& canvas) {
     GameObject* listObject = &list.gameObject();
     k.Click("LoadOpen", list, kButton, {-165, -195}, "LOAD", [&m] { m.LoadFile(); });
     k.Click("LoadDelete", list, kButton, {0, -195}, "DELETE", [&m] { m.DeletePress(); });
-    k.Click("LoadCancel", list, kButton, {165, -195}, "CANCEL", [&m, listObject] { m.CancelPress(*listObject); });
+    k.Click("LoadCancel", list, kButton, {165, -195}, "CANCEL",
+            [&m, listObject] { m.CancelPress(*listObject); });
 
     ui::Rect& ask = k.Board("DeletePanel", canvas, {480, 200});
     m.deletePanel = &ask.gameObject();
     m.deleteText = &panel::Label(k.world, "DeleteText", ask, {440, 90}, {0, 35}, "", 24, kTitle);
     GameObject* askObject = &ask.gameObject();
     k.Click("DeleteYes", ask, kButton, {-90, -55}, "YES", [&m] { m.DeleteFile(); });
-    k.Click("DeleteNo", ask, kButton, {90, -55}, "NO", [&m, askObject] { m.CancelPress(*askObject); });
+    k.Click("DeleteNo", ask, kButton, {90, -55}, "NO",
+            [&m, askObject] { m.CancelPress(*askObject); });
 }
 
 // One slot of the list: a row to pick, with the layout's name.
@@ -152,7 +170,8 @@ Template FileEntryTemplate() {
         row.pivot = {0.5f, 1};
         row.sizeDelta = {470, kRowHeight - 3};
         panel::Picture(row, "", kFileRow);
-        ui::Text& name = panel::Label(world, "FileName", row, {450, kRowHeight - 3}, {0, 0}, "", 20, kDark);
+        ui::Text& name =
+            panel::Label(world, "FileName", row, {450, kRowHeight - 3}, {0, 0}, "", 20, kDark);
         name.alignment = ui::TextAlignment::MiddleLeft;
         ui::Button& pick = row.gameObject().AddComponent<ui::Button>();
         GameObject* entry = &row.gameObject();
@@ -167,9 +186,11 @@ Template FileEntryTemplate() {
 // lock of the chart.
 void ItemButtons(Kit& k, ui::Rect& canvas) {
     SandMgr& m = k.mgr;
-    ui::Button& pick = k.Click("ItemSelect", canvas, kWide, {115, 45}, "", [&m] { m.ItemSelect(); }, kBottomLeft);
+    ui::Button& pick = k.Click(
+        "ItemSelect", canvas, kWide, {115, 45}, "", [&m] { m.ItemSelect(); }, kBottomLeft);
     ui::Rect& pickRect = *pick.rect();
-    m.blockImage = &panel::Label(k.world, "ItemBlock", pickRect, kWide, {0, 0}, "BLOCK  >", kFont).gameObject();
+    m.blockImage = &panel::Label(k.world, "ItemBlock", pickRect, kWide, {0, 0}, "BLOCK  >", kFont)
+                        .gameObject();
     ui::Rect& shipItem = panel::Widget(k.world, "ItemShip", pickRect, kWide, {0, 0});
     m.shipImage = &shipItem.gameObject();
     panel::Picture(shipItem, "", kClear, false);
@@ -181,15 +202,18 @@ void ItemButtons(Kit& k, ui::Rect& canvas) {
     panel::Label(k.world, "AddCaption", add, kWide, {0, 0}, "ADD  (DRAG OUT)", 18);
     ui::PointerEvents& drag = add.gameObject().AddComponent<ui::PointerEvents>();
     SandMgr* mp = &m;
-    drag.onPointerDown.Subscribe(m, [mp](const ui::PointerEventData& e) { mp->AddBlock(e.position); });
-    drag.onBeginDrag.Subscribe(m, [mp](const ui::PointerEventData& e) { mp->PointerMoved(e.position); });
+    drag.onPointerDown.Subscribe(m,
+                                 [mp](const ui::PointerEventData& e) { mp->AddBlock(e.position); });
+    drag.onBeginDrag.Subscribe(
+        m, [mp](const ui::PointerEventData& e) { mp->PointerMoved(e.position); });
     drag.onDrag.Subscribe(m, [mp](const ui::PointerEventData& e) { mp->PointerMoved(e.position); });
     drag.onPointerUp.Subscribe(m, [mp](const ui::PointerEventData& e) {
         mp->PointerMoved(e.position);
         mp->PointerReleased();
     });
 
-    ui::Button& lock = k.Click("Lock", canvas, kWide, {115, 171}, "LOCK CHART", [&m] { m.LockPress(); }, kBottomLeft);
+    ui::Button& lock = k.Click(
+        "Lock", canvas, kWide, {115, 171}, "LOCK CHART", [&m] { m.LockPress(); }, kBottomLeft);
     m.lockImage = lock.GetComponent<ui::Image>();
     m.lockImage->color = {0.5f, 0.5f, 0.5f, 1};
 }
@@ -204,7 +228,8 @@ void EditButtons(Kit& k, ui::Rect& canvas) {
     k.Hold("HeightMore", canvas, kSmall, {x[3], 108}, "H +", [&m] { m.ResizeHeight(1); });
     k.Hold("TurnLeft", canvas, kSmall, {x[0], 45}, "TURN <", [&m] { m.RotateBlock(-1); });
     k.Hold("TurnRight", canvas, kSmall, {x[1], 45}, "TURN >", [&m] { m.RotateBlock(1); });
-    k.Click("Delete", canvas, kSmall, {x[2], 45}, "DELETE", [&m] { m.DeleteBlock(); }, kBottomCentre);
+    k.Click(
+        "Delete", canvas, kSmall, {x[2], 45}, "DELETE", [&m] { m.DeleteBlock(); }, kBottomCentre);
     // Its press begins a hold that its release ends, as the other edits.
     ui::Button& moved = k.Hold("Static", canvas, kSmall, {x[3], 45}, SandMgr::staticLabel,
                                [&m] { m.StaticChange(); });
@@ -222,13 +247,21 @@ void ShipButtons(Kit& k, ui::Rect& canvas, SandShip& own) {
     ui::Rect& arrow = panel::Widget(k.world, "HeadingArrow", dial, {40, 70}, {0, 0});
     m.shipButton = &panel::Picture(arrow, "arrow", {0.95f, 0.95f, 0.9f, 1}, false);
     m.shipButtonBase = &dial;
-    k.Hold("HeadingLeft", canvas, kSmall, {-168, 45}, "HDG <", [&m] { m.ShipRotate(-1); }, kBottomRight);
-    k.Hold("HeadingRight", canvas, kSmall, {-62, 45}, "HDG >", [&m] { m.ShipRotate(1); }, kBottomRight);
+    k.Hold(
+        "HeadingLeft", canvas, kSmall, {-168, 45}, "HDG <", [&m] { m.ShipRotate(-1); },
+        kBottomRight);
+    k.Hold(
+        "HeadingRight", canvas, kSmall, {-62, 45}, "HDG >", [&m] { m.ShipRotate(1); },
+        kBottomRight);
     SandShip* s = &own;
-    own.portImageButton = &k.Click("SidePort", canvas, kWide, {-115, 200}, "BERTH: PORT",
-                                   [s] { s->SideChange(); }, kBottomRight).gameObject();
-    own.stbdImageButton = &k.Click("SideStbd", canvas, kWide, {-115, 200}, "BERTH: STBD",
-                                   [s] { s->SideChange(); }, kBottomRight).gameObject();
+    own.portImageButton = &k.Click(
+                                "SidePort", canvas, kWide, {-115, 200}, "BERTH: PORT",
+                                [s] { s->SideChange(); }, kBottomRight)
+                               .gameObject();
+    own.stbdImageButton = &k.Click(
+                                "SideStbd", canvas, kWide, {-115, 200}, "BERTH: STBD",
+                                [s] { s->SideChange(); }, kBottomRight)
+                               .gameObject();
 }
 
 }  // namespace
@@ -247,10 +280,13 @@ void BuildSandboxPanels(World& world, ui::Rect& canvas, SandMgr& mgr, SandShip& 
     pan.items = &pointer;
 
     FileButtons(k, canvas);
-    ui::Button& play = k.Click("Play", canvas, kButton, {-85, -40}, "PLAY",
-                               [&mgr] { mgr.PlayExitPress(kSeaScene); }, kTopRight);
+    ui::Button& play = k.Click(
+        "Play", canvas, kButton, {-85, -40}, "PLAY", [&mgr] { mgr.PlayExitPress(kSeaScene); },
+        kTopRight);
     play.GetComponent<ui::Image>()->color = kPlayFace;
-    k.Click("Exit", canvas, kButton, {-85, -98}, "EXIT", [&mgr] { mgr.PlayExitPress(kMenuScene); }, kTopRight);
+    k.Click(
+        "Exit", canvas, kButton, {-85, -98}, "EXIT", [&mgr] { mgr.PlayExitPress(kMenuScene); },
+        kTopRight);
     ItemButtons(k, canvas);
     EditButtons(k, canvas);
     ShipButtons(k, canvas, own);
@@ -259,7 +295,8 @@ void BuildSandboxPanels(World& world, ui::Rect& canvas, SandMgr& mgr, SandShip& 
     mgr.fileDeselect = kFileRow;
     mgr.fileSelected = kFileChosen;
 
-    ui::Rect& banner = panel::Widget(world, "ShipWarning", canvas, {560, 110}, {0, -75}, kTopCentre);
+    ui::Rect& banner =
+        panel::Widget(world, "ShipWarning", canvas, {560, 110}, {0, -75}, kTopCentre);
     panel::Picture(banner, "console", kWarningBack, false);
     mgr.warningText = &panel::Label(world, "ShipWarningText", banner, {540, 100}, {0, 0},
                                     SandMgr::areaNotClear, 28);

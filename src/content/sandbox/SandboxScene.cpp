@@ -59,7 +59,8 @@ void Target(World& world, SandMgr& mgr) {
                      chart::Paint("TargetArea", kTargetArea));
     chart::Frame(world, target, "TargetFrame", Vec2{chart::kTargetSide}, 4, 0.1f,
                  chart::Paint("TargetFrame", kTargetLine));
-    chart::Rectangle(world, target, "TargetHeading", {0, 30}, {6, 50}, 0, chart::Paint("TargetHeading", kTargetLine));
+    chart::Rectangle(world, target, "TargetHeading", {0, 30}, {6, 50}, 0,
+                     chart::Paint("TargetHeading", kTargetLine));
     GameObject& picture = world.CreateObject("TargetPicture", &target.transform());
     chart::Ring(world, picture, "TargetRing", 14, 4, 0, chart::Paint("TargetRing", kTargetLine));
     mgr.targetAssy = &target;
@@ -74,17 +75,21 @@ SandShip& Marker(World& world, SandMgr& mgr) {
     SandShip& own = root.AddComponent<SandShip>();
     own.shipCollider = &root.AddComponent<CircleCollider2D>(SandShip::kMinLength / 4);
     // A disc of 1.25 across: scaled by a fifth of two lengths it covers the collider's circle.
-    own.clearArea = &chart::Disc(world, root, "ClearArea", 0.625f, 0.4f, chart::Paint("ClearWater", kClearWater));
-    MeshRenderer& plate = chart::Hull(world, root, "Silhouette", 1, 1, 0.2f, chart::Paint("Marker", kMarkerIdle), true);
+    own.clearArea = &chart::Disc(world, root, "ClearArea", 0.625f, 0.4f,
+                                 chart::Paint("ClearWater", kClearWater));
+    MeshRenderer& plate = chart::Hull(world, root, "Silhouette", 1, 1, 0.2f,
+                                      chart::Paint("Marker", kMarkerIdle), true);
     plate.transform().SetLocalEulerAngles({0, 0, 90});  // the plate's bow (+x) up the chart
     own.silhouette = &plate.transform();
     GameObject& hull = world.CreateObject("Hull", &root.transform());
     hull.transform().localPosition = {0, 0, -1};
     own.hullHolder = &hull.transform();
     // The berthing side: a bar along the side that will lie against the quay.
-    own.shipPort = &chart::Rectangle(world, root, "PortMark", {-22, 0}, {5, 60}, -2, chart::Paint("Side", kSideMark))
+    own.shipPort = &chart::Rectangle(world, root, "PortMark", {-22, 0}, {5, 60}, -2,
+                                     chart::Paint("Side", kSideMark))
                         .gameObject();
-    own.shipStbd = &chart::Rectangle(world, root, "StbdMark", {22, 0}, {5, 60}, -2, chart::Paint("Side", kSideMark))
+    own.shipStbd = &chart::Rectangle(world, root, "StbdMark", {22, 0}, {5, 60}, -2,
+                                     chart::Paint("Side", kSideMark))
                         .gameObject();
     mgr.sandShip = &own;
     mgr.shipCollider = own.shipCollider;

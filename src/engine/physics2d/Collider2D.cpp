@@ -48,7 +48,9 @@ Placed Place(const Collider2D& c) {
     return p;
 }
 
-bool Live(const Collider2D& c) { return c.isActiveAndEnabled(); }
+bool Live(const Collider2D& c) {
+    return c.isActiveAndEnabled();
+}
 
 bool Within(const Transform& t, const Transform* root) {
     return root && (&t == root || t.IsChildOf(*root));

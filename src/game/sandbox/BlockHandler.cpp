@@ -24,7 +24,8 @@ Vec2 BlockHandler::size() const {
 }
 
 void BlockHandler::SetSize(Vec2 wanted) {
-    const Vec2 s{std::clamp(wanted.x, kMinSize, kMaxSize), std::clamp(wanted.y, kMinSize, kMaxSize)};
+    const Vec2 s{std::clamp(wanted.x, kMinSize, kMaxSize),
+                 std::clamp(wanted.y, kMinSize, kMaxSize)};
     if (Transform* picture = sprite.get()) picture->localScale = {s.x, s.y, 1};
     if (BoxCollider2D* b = box.get()) b->size = s;
 }
@@ -57,8 +58,12 @@ void BlockHandler::BlockAction(float step, Action action) {
     const float a = kResizeStep * step;
     const Vec2 s = size();
     switch (action) {
-        case kWidth: SetSize({s.x + a, s.y}); break;
-        case kHeight: SetSize({s.x, s.y + a}); break;
+        case kWidth:
+            SetSize({s.x + a, s.y});
+            break;
+        case kHeight:
+            SetSize({s.x, s.y + a});
+            break;
         case kTurn:
             transform().localRotation =
                 glm::angleAxis(glm::radians(-step), Vec3{0, 0, 1}) * transform().localRotation;

@@ -17,7 +17,8 @@ namespace {
 Component* ItemOf(const Collider2D& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            if (component->IsAlive() && dynamic_cast<ChartItem*>(component.get())) return component.get();
+            if (component->IsAlive() && dynamic_cast<ChartItem*>(component.get()))
+                return component.get();
         }
     }
     return nullptr;
@@ -38,9 +39,13 @@ ChartItem* ChartPointer::ItemAt(Vec2 screenPoint) const {
     return best;
 }
 
-ChartItem* ChartPointer::Item(const Held& h) const { return dynamic_cast<ChartItem*>(h.item.get()); }
+ChartItem* ChartPointer::Item(const Held& h) const {
+    return dynamic_cast<ChartItem*>(h.item.get());
+}
 
-bool ChartPointer::HandlesPointer(ui::PointerEvent) const { return true; }
+bool ChartPointer::HandlesPointer(ui::PointerEvent) const {
+    return true;
+}
 
 void ChartPointer::OnPointerDown(const ui::PointerEventData& e) {
     Held h;

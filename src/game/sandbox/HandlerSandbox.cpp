@@ -18,10 +18,12 @@ namespace dm {
 
 namespace {
 
-constexpr float kNoStart = 1e-10f;     // a squared length this small: no pinch under way
-constexpr float kNoDistance = 1e-3f;   // pixels: two fingers on one point give no scale
+constexpr float kNoStart = 1e-10f;    // a squared length this small: no pinch under way
+constexpr float kNoDistance = 1e-3f;  // pixels: two fingers on one point give no scale
 
-float SquaredLength(Vec2 v) { return glm::dot(v, v); }
+float SquaredLength(Vec2 v) {
+    return glm::dot(v, v);
+}
 
 }  // namespace
 

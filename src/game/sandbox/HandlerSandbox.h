@@ -15,7 +15,7 @@ class ChartPointer;
 class HandlerSandbox : public Component, public ui::PointerHandler {
 public:
     static constexpr float kMinSize = 40, kMaxSize = 3000;
-    static constexpr float kLimit = 10000;   // the camera keeps within ±this in x and y
+    static constexpr float kLimit = 10000;    // the camera keeps within ±this in x and y
     static constexpr float kWheelIn = 1.05f;  // wheel up: the size grows by this
     static constexpr float kWheelOut = 0.95f;
     static constexpr float kKeyPanShare = 1.2f;  // of the view's height per second

@@ -54,7 +54,9 @@ Vec2 SnapToGrid(Vec2 p) {
     return {10 * std::nearbyint(p.x / 10), 10 * std::nearbyint(p.y / 10)};
 }
 
-SandMgr* SandMgr::Instance() { return Singleton<SandMgr>::instance(); }
+SandMgr* SandMgr::Instance() {
+    return Singleton<SandMgr>::instance();
+}
 
 void SandMgr::Awake() {}
 

@@ -29,11 +29,17 @@ constexpr Color kTextOnSelected{1, 1, 1, 1};
 constexpr int kMenuScene = 0;
 
 // Every stored integer: rounded to the nearest, halves to even.
-std::int32_t Encode(float v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+std::int32_t Encode(float v) {
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
 
-float TurnOf(const Transform& t) { return t.eulerAngles().z; }
+float TurnOf(const Transform& t) {
+    return t.eulerAngles().z;
+}
 
-void SetTurn(Transform& t, float degrees) { t.SetEulerAngles({0, 0, degrees}); }
+void SetTurn(Transform& t, float degrees) {
+    t.SetEulerAngles({0, 0, degrees});
+}
 
 // The name a list entry shows for a slot: the layout's own, or the slot's when it has none.
 std::string EntryName(std::int32_t slot) {
@@ -64,7 +70,8 @@ void SandMgr::LevelListReset() {
         if (ui::Rect* r = entry.GetComponent<ui::Rect>()) {
             r->anchoredPosition = {0, -kFileRowStep * static_cast<float>(k)};
         }
-        if (ui::Text* t = entry.GetComponentInChildren<ui::Text>(true)) t->text = EntryName(keyList[k]);
+        if (ui::Text* t = entry.GetComponentInChildren<ui::Text>(true))
+            t->text = EntryName(keyList[k]);
         fileList.emplace_back(&entry);
     }
     content->sizeDelta.y = kFileRowStep * static_cast<float>(keyList.size());
@@ -74,7 +81,8 @@ void SandMgr::HighlightEntry(std::int32_t index, bool on) {
     if (index < 0 || index >= static_cast<std::int32_t>(fileList.size())) return;
     GameObject* entry = fileList[static_cast<std::size_t>(index)].get();
     if (!entry) return;
-    if (ui::Image* back = entry->GetComponent<ui::Image>()) back->color = on ? fileSelected : fileDeselect;
+    if (ui::Image* back = entry->GetComponent<ui::Image>())
+        back->color = on ? fileSelected : fileDeselect;
     if (ui::Text* t = entry->GetComponentInChildren<ui::Text>(true)) {
         t->color = on ? kTextOnSelected : kTextOnDeselect;
     }
@@ -172,9 +180,10 @@ void SandMgr::SaveGeneral() {
         const ShipHandler* ship = s.get();
         if (!ship) continue;
         const Vec3 p = ship->transform().position();
-        saveSand.ships.insert(saveSand.ships.end(),
-                              {Encode(p.x), Encode(p.y), Encode(TurnOf(ship->transform())),
-                               ship->shipInd, ship->isStatic ? SaveSand::kStatic : SaveSand::kMoved});
+        saveSand.ships.insert(
+            saveSand.ships.end(),
+            {Encode(p.x), Encode(p.y), Encode(TurnOf(ship->transform())), ship->shipInd,
+             ship->isStatic ? SaveSand::kStatic : SaveSand::kMoved});
     }
 }
 
@@ -202,7 +211,8 @@ void SandMgr::LoadPress() {
 void SandMgr::LoadFile() {
     Click();
     if (!keyList.empty()) {
-        selectedNameInd = std::clamp(selectedNameInd, 0, static_cast<std::int32_t>(keyList.size()) - 1);
+        selectedNameInd =
+            std::clamp(selectedNameInd, 0, static_cast<std::int32_t>(keyList.size()) - 1);
         LoadByKey(keys::SandSlot(keyList[static_cast<std::size_t>(selectedNameInd)]));
     }
     if (GameObject* list = loadCanvas.get()) list->SetActive(false);
@@ -226,7 +236,8 @@ void SandMgr::LoadGeneral(std::string_view text) {
     const Vec3Int own = saveSand.shipValues;
     const auto turn = static_cast<float>(own.z);
     if (SandShip* marker = sandShip.get()) {
-        marker->transform().SetPosition({static_cast<float>(own.x), static_cast<float>(own.y), kChartZ});
+        marker->transform().SetPosition(
+            {static_cast<float>(own.x), static_cast<float>(own.y), kChartZ});
         SetTurn(marker->transform(), turn);
     }
     if (ui::Rect* base = shipButtonBase.get()) base->transform().SetLocalEulerAngles({0, 0, turn});
@@ -247,7 +258,8 @@ void SandMgr::LoadGeneral(std::string_view text) {
     }
     const std::vector<std::int32_t>& ships = saveSand.ships;
     for (std::size_t i = 0; i + SaveSand::kGroup <= ships.size(); i += SaveSand::kGroup) {
-        CreateShip(ships[i + 3], {static_cast<float>(ships[i]), static_cast<float>(ships[i + 1]), kChartZ},
+        CreateShip(ships[i + 3],
+                   {static_cast<float>(ships[i]), static_cast<float>(ships[i + 1]), kChartZ},
                    static_cast<float>(ships[i + 2]), ships[i + 4] == SaveSand::kStatic);
     }
     ClearSelection();
@@ -260,7 +272,8 @@ void SandMgr::DeletePress() {
     if (keyList.empty()) return;
     selectedNameInd = std::clamp(selectedNameInd, 0, static_cast<std::int32_t>(keyList.size()) - 1);
     if (ui::Text* t = deleteText.get()) {
-        t->text = "DELETE \"" + EntryName(keyList[static_cast<std::size_t>(selectedNameInd)]) + "\"?";
+        t->text =
+            "DELETE \"" + EntryName(keyList[static_cast<std::size_t>(selectedNameInd)]) + "\"?";
     }
     if (GameObject* panel = deletePanel.get()) panel->SetActive(true);
 }
@@ -269,7 +282,8 @@ void SandMgr::DeleteFile() {
     Click();
     // Nothing to delete when the list is empty (a second tap, say): only the panel goes.
     if (!keyList.empty()) {
-        selectedNameInd = std::clamp(selectedNameInd, 0, static_cast<std::int32_t>(keyList.size()) - 1);
+        selectedNameInd =
+            std::clamp(selectedNameInd, 0, static_cast<std::int32_t>(keyList.size()) - 1);
         const std::string key = keys::SandSlot(keyList[static_cast<std::size_t>(selectedNameInd)]);
         if (Prefs::HasKey(key)) Prefs::DeleteKey(key);
         if (key == currentLevelKey) {

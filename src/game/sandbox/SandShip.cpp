@@ -29,7 +29,8 @@ const Vec3 kHullTurn{-90, 0, 0};
 void SandShip::Start() {
     GameManager* gm = GameManager::instance();
     // 2: the stored side, then the buttons and marks that show it.
-    if (gm && Prefs::HasKey(keys::kSandSide)) gm->isSandPort = Prefs::GetInt(keys::kSandSide, 0) == 1;
+    if (gm && Prefs::HasKey(keys::kSandSide))
+        gm->isSandPort = Prefs::GetInt(keys::kSandSide, 0) == 1;
     SideSet();
     // 1 and 3: the chosen ship's length sets the clear water; its hull shows on the chart.
     TakeHull();
@@ -89,7 +90,8 @@ void SandShip::ShipSelect() {
 
 bool SandShip::MoveTo(Vec2 chartPoint) {
     const Vec2 p = SnapToGrid(chartPoint);
-    if (std::abs(p.x) < SandMgr::kShipKeepOut && std::abs(p.y) < SandMgr::kShipKeepOut) return false;
+    if (std::abs(p.x) < SandMgr::kShipKeepOut && std::abs(p.y) < SandMgr::kShipKeepOut)
+        return false;
     transform().SetPosition({p, kDraggedZ});
     return true;
 }
@@ -114,7 +116,9 @@ void SandShip::OnChartBeginDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = true;
 }
 
-void SandShip::OnChartDrag(Vec2 chartPoint) { MoveTo(chartPoint); }
+void SandShip::OnChartDrag(Vec2 chartPoint) {
+    MoveTo(chartPoint);
+}
 
 void SandShip::OnChartEndDrag() {
     const Vec3 p = transform().position();
@@ -122,7 +126,9 @@ void SandShip::OnChartEndDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = false;
 }
 
-void SandShip::OnChartClick() { StartRoutine(DelayedSelect()); }
+void SandShip::OnChartClick() {
+    StartRoutine(DelayedSelect());
+}
 
 Routine SandShip::DelayedSelect() {
     co_await next_frame();

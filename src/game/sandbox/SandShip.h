@@ -16,9 +16,9 @@ class MeshRenderer;
 class SandShip : public Component, public ChartItem {
 public:
     static constexpr float kMinLength = 220, kMaxLength = 1000;
-    static constexpr float kHullScale = 0.5f;  // metres of the model to chart units
+    static constexpr float kHullScale = 0.5f;   // metres of the model to chart units
     static constexpr float kBeamShare = 0.16f;  // the plate's width, in lengths
-    static constexpr float kDraggedZ = 99;       // over the chart while it is dragged
+    static constexpr float kDraggedZ = 99;      // over the chart while it is dragged
 
     // ----- set on the scene object
     Ref<MeshRenderer> clearArea;

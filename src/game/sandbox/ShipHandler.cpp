@@ -91,7 +91,9 @@ void ShipHandler::OnChartEndDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = false;
 }
 
-void ShipHandler::OnChartClick() { StartRoutine(DelayedSelect()); }
+void ShipHandler::OnChartClick() {
+    StartRoutine(DelayedSelect());
+}
 
 Routine ShipHandler::DelayedSelect() {
     co_await next_frame();

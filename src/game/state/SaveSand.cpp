@@ -51,13 +51,16 @@ SaveSand ReadSaveSand(std::string_view text, std::int32_t shipTypes, std::string
     }
     chart.ships = std::move(ships);
     if (unknown > 0) {
-        faults.push_back(std::to_string(unknown) + " ship(s) of a type the game does not have left out");
+        faults.push_back(std::to_string(unknown) +
+                         " ship(s) of a type the game does not have left out");
     }
-    if (flags > 0) faults.push_back(std::to_string(flags) + " static flag(s) neither 1 nor 0 read as sailing");
+    if (flags > 0)
+        faults.push_back(std::to_string(flags) + " static flag(s) neither 1 nor 0 read as sailing");
 
     if (!faults.empty()) {
         std::string line = std::string(reader) + ": the sandbox layout is mended:";
-        for (std::size_t i = 0; i < faults.size(); ++i) line += (i ? "; " : " ") + faults[i];
+        for (std::size_t i = 0; i < faults.size(); ++i)
+            line += (i ? "; " : " ") + faults[i];
         Log::Error(line);
     }
     return chart;
