@@ -236,6 +236,52 @@ TEST(SandboxEditor, PinchWheelAndKeysZoomWithinTheRange) {
     EXPECT_FLOAT_EQ(cam.orthographicSize, HandlerSandbox::kMaxSize);
 }
 
+TEST(SandboxEditor, TheBerthingSideIsStoredAndComesBackOnTheNextVisit) {
+    Sandbox s(InSandbox());
+    ASSERT_TRUE(s.Shown("SideStbd"));
+    EXPECT_TRUE(s.Shown("StbdMark"));
+    s.Tap("SideStbd");
+    EXPECT_TRUE(GameManager::instance()->isSandPort);
+    EXPECT_EQ(s.store->GetInt(keys::kSandSide, -1), 1);
+    EXPECT_TRUE(s.Shown("SidePort"));
+    EXPECT_TRUE(s.Shown("PortMark"));
+    EXPECT_FALSE(s.Shown("StbdMark"));
+    GameManager::instance()->isSandPort = false;  // as a new run of the program starts
+    s.world.LoadScene(content::kSandboxScene);
+    s.Frames(2);
+    EXPECT_TRUE(GameManager::instance()->isSandPort);
+    EXPECT_TRUE(s.Shown("PortMark"));
+}
+
+TEST(SandboxEditor, AFingerPansTheChartAndDragsOutANewBlock) {
+    Sandbox s(InSandbox());
+    Input& in = *Input::Of(s.world);
+    const Vec3 eye = s.camera().transform().position();
+    const Vec2 from = s.Window({300, 0}), to = s.Window({400, 0});
+    in.PointerDown(1, from);
+    s.Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        in.PointerMove(1, glm::mix(from, to, i / 10.f));
+        s.Frames(1);
+    }
+    in.PointerUp(1, to);
+    s.Frames(1);
+    EXPECT_NEAR(s.camera().transform().position().x, eye.x - 100, 2);
+
+    const Vec2 add = s.WidgetWindow("Add"), out = s.Window({-400, 300});
+    in.PointerDown(1, add);
+    s.Frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        in.PointerMove(1, glm::mix(add, out, i / 20.f));
+        s.Frames(1);
+    }
+    in.PointerUp(1, out);
+    s.Frames(2);
+    ASSERT_EQ(s.mgr().blockHandlers.size(), 1u);
+    EXPECT_NEAR(s.At(*s.mgr().blockHandlers[0]).x, -400, 0.01f);
+    EXPECT_NEAR(s.At(*s.mgr().blockHandlers[0]).y, 300, 0.01f);
+}
+
 TEST(SandboxEditor, TheTargetTurnsInQuarterTurnsAndItsPictureKeepsItsWayUp) {
     Sandbox s(InSandbox());
     s.Tap("Options");
