@@ -58,8 +58,6 @@ SandMgr* SandMgr::Instance() {
     return Singleton<SandMgr>::instance();
 }
 
-void SandMgr::Awake() {}
-
 void SandMgr::Start() {
     if (GameManager* gm = GameManager::instance()) gm->BannerHide();
     Time::SetTimeScale(1);

@@ -160,7 +160,6 @@ public:
     void CancelPress(GameObject& panel);
     void PlayExitPress(std::int32_t sceneInd);
 
-    void Awake() override;
     void Start() override;
     void Update() override;
 
