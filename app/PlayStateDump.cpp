@@ -7,6 +7,7 @@
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
 #include "game/levelgen/ProcHarbour.h"
+#include "game/sandbox/SandMgr.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/traffic/ActiveShip.h"
@@ -162,6 +163,22 @@ void Visit(V& v, R& r) {
     v("knots", r.knots);
     v("sumMass", r.sumMass);
     v("state", r.state);
+// The sandbox editor while scene 2 is open: the stored slots, where a new name would go, and
+// how many blocks and placed ships lie on the chart.
+struct SandboxLine {
+    bool present = false;
+    std::vector<std::int32_t> slots;
+    std::int32_t freeNameInd = -1, blocks = 0, ships = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, SandboxLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("slots", r.slots);
+    v("freeNameInd", r.freeNameInd);
+    v("blocks", r.blocks);
+    v("ships", r.ships);
 }
 
 struct DumpLine {
@@ -175,6 +192,7 @@ struct DumpLine {
     SkyLine sky;
     HarbourLine harbour;
     std::vector<TrafficLine> traffic;
+    SandboxLine sandbox;
 };
 
 template <class V, class R>
@@ -190,6 +208,7 @@ void Visit(V& v, R& r) {
     v("sky", r.sky);
     v("harbour", r.harbour);
     v("traffic", r.traffic);
+    v("sandbox", r.sandbox);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -284,6 +303,18 @@ std::vector<TrafficLine> Traffic(const World& world) {
     return lines;
 }
 
+SandboxLine Sandbox(const World& world) {
+    SandboxLine line;
+    const SandMgr* editor = world.FindObjectOfType<SandMgr>();
+    if (!editor) return line;
+    line.present = true;
+    line.slots = editor->keyList;
+    line.freeNameInd = editor->freeNameInd;
+    line.blocks = static_cast<std::int32_t>(editor->blockHandlers.size());
+    line.ships = static_cast<std::int32_t>(editor->shipHandlers.size());
+    return line;
+}
+
 }  // namespace
 
 std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std::string& error) {
@@ -336,6 +367,7 @@ void PlayStateDump::Write(const World& world) {
     line.sky = Sky(world);
     line.harbour = Harbour(world);
     line.traffic = Traffic(world);
+    line.sandbox = Sandbox(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

@@ -5,7 +5,7 @@
 #include "content/levels/TerrainScenes.h"
 #include "content/models/Palette.h"
 #include "content/menu/MenuScene.h"
-#include "content/sandbox/SandboxPlaceholder.h"
+#include "content/sandbox/SandboxScene.h"
 #include "content/SeaScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
@@ -40,7 +40,7 @@ void BuildMenu(World& w) {
 void RegisterScenes(World& world) {
     world.RegisterScene(kMenuScene, "Menu", BuildMenu);
     world.RegisterScene(kSeaScene, "Sea", BuildSeaLevel);
-    world.RegisterScene(kSandboxScene, "Sandbox", BuildSandboxPlaceholder);
+    world.RegisterScene(kSandboxScene, "Sandbox", BuildSandboxScene);
     world.RegisterScene(kTerrainSceneA, "TerrainA", BuildTerrainSceneA);
     world.RegisterScene(kTerrainSceneB, "TerrainB", BuildTerrainSceneB);
 }

@@ -133,17 +133,17 @@ TEST(MenuFlow, EscapeStepsBackFromTheLevelPagesAndTheSettingsButNotFromTheQuesti
     EXPECT_EQ(game.world.activeScene(), content::kMenuScene);
 }
 
-TEST(MenuFlow, TheUnfinishedSandboxSaysSoAndLeadsBack) {
+TEST(MenuFlow, TheSandboxOpensItsChartAndLeadsBack) {
     SeaLevel game(AtMenu());
     game.Tap("No");
     game.Tap("Sandbox");
     game.Frames(2);
     ASSERT_EQ(game.world.activeScene(), content::kSandboxScene);
-    const GameObject* note = game.world.Find("Note");
-    ASSERT_NE(note, nullptr);
-    EXPECT_NE(note->GetComponent<ui::Text>()->text.find("STILL BEING BUILT"), std::string::npos);
+    EXPECT_TRUE(GameManager::instance()->isSandBox);
+    ASSERT_NE(game.world.Find("SandShip"), nullptr);
+    ASSERT_NE(game.world.Find("Target"), nullptr);
 
-    game.Tap("Back");
+    game.Tap("Exit");
     game.Frames(2);
     ASSERT_EQ(game.world.activeScene(), content::kMenuScene);
     EXPECT_FALSE(GameManager::instance()->isSandBox) << "a level from the menu is no sandbox";

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "math/Types.h"
 
@@ -54,6 +55,12 @@ public:
     // units (negative: pinched together). Nothing with one finger or three.
     float pinchDelta() const { return pinch_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
+    // Where the fingers touch now, in window pixels, by pointer id.
+    std::vector<Vec2> touchPoints() const {
+        std::vector<Vec2> points;
+        for (const auto& [id, at] : touches_) points.push_back(at);
+        return points;
+    }
 
     // Scripted input, along the path real events take.
     void Press(Key key);

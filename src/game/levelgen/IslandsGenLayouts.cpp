@@ -25,7 +25,7 @@ namespace dm {
 
 namespace {
 
-constexpr std::size_t kGroup = 5;  // integers per block or ship of a chart
+constexpr std::size_t kGroup = SaveSand::kGroup;
 
 }  // namespace
 
@@ -36,12 +36,8 @@ void IslandsGen::SandboxLayout() {
 
     // A missing or unreadable chart plays as a new one would: the ship at the chart's start,
     // not on top of the target.
-    saveSand = SaveSand::NewChart();
-    const std::string text = Prefs::GetString(keys::kTmp, "");
-    if (!text.empty() && !FromJson(text, saveSand).parsed) {
-        Log::Error("IslandsGen: the sandbox chart under \"Tmp\" cannot be read; sailing an empty one");
-        saveSand = SaveSand::NewChart();
-    }
+    const auto types = gm ? static_cast<std::int32_t>(gm->shipTemplates.size()) : 0;
+    saveSand = ReadSaveSand(Prefs::GetString(keys::kTmp, ""), types, "IslandsGen");
 
     if (targetGate) targetGate->transform().SetPosition({0, 0, 0});
     if (Transform* s = ship.get()) {
@@ -60,19 +56,14 @@ void IslandsGen::SandboxLayout() {
         block.transform().localScale = {20.f * static_cast<float>(blocks[i + 2]), 100,
                                         20.f * static_cast<float>(blocks[i + 3])};
     }
+    // The reader has left out the ships of types the game does not have.
     const std::vector<std::int32_t>& ships = saveSand.ships;
-    const auto types = gm ? static_cast<std::int32_t>(gm->shipTemplates.size()) : 0;
     for (std::size_t i = 0; i + kGroup <= ships.size(); i += kGroup) {
-        const std::int32_t type = ships[i + 3];
-        if (type < 0 || type >= types) {
-            Log::Error("IslandsGen: the sandbox chart names ship type " + std::to_string(type) +
-                       ", which does not exist; that ship is left out");
-            continue;
-        }
         ShipNew& placed = CreateShipCopy(
-            type, {2.f * static_cast<float>(ships[i]), 0, 2.f * static_cast<float>(ships[i + 1])},
+            ships[i + 3],
+            {2.f * static_cast<float>(ships[i]), 0, 2.f * static_cast<float>(ships[i + 1])},
             90.f - static_cast<float>(ships[i + 2]));
-        if (ships[i + 4] == 1) {
+        if (ships[i + 4] == SaveSand::kStatic) {
             placed.isStatic = true;
         } else {
             SailFree(placed);

@@ -4,8 +4,10 @@
 //  "targetEuler":0}.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -14,6 +16,14 @@
 namespace dm {
 
 struct SaveSand {
+    // Integers per block and per placed ship.
+    static constexpr std::size_t kGroup = 5;
+    // The static flag of a placed ship: a moored ship that never moves, or one that sails.
+    static constexpr std::int32_t kStatic = 1;
+    static constexpr std::int32_t kMoved = 0;
+    // The name of the working copy under "Tmp".
+    static constexpr std::string_view kTmpName = "SaveTmp";
+
     std::string fileName;
     // Five entries per block: x, y, width × 10, height × 10, rotation in degrees. Sizes are
     // kept in tenths so that the whole layout stays integral.
@@ -32,8 +42,18 @@ struct SaveSand {
         return chart;
     }
 
+    std::size_t BlockCount() const { return blocks.size() / kGroup; }
+    std::size_t ShipCount() const { return ships.size() / kGroup; }
+
     friend bool operator==(const SaveSand&, const SaveSand&) = default;
 };
+
+// A stored layout as the editor and the level builder both read it, so that the two never
+// disagree on what a record holds. Empty text is a new chart. Text that is not a record is a
+// new chart too. Otherwise the record is kept as far as it is whole: arrays cut to whole
+// groups, placed ships of a type outside [0, shipTypes) left out, and a static flag other
+// than kStatic read as kMoved. Whatever had to be mended is logged once, naming `reader`.
+SaveSand ReadSaveSand(std::string_view text, std::int32_t shipTypes, std::string_view reader);
 
 template <class V, class R>
 requires std::same_as<std::remove_const_t<R>, SaveSand>
