@@ -1,5 +1,7 @@
 #include "content/SeaScene.h"
 
+#include <optional>
+
 #include "audio/AudioListener.h"
 #include "content/EngineRoom.h"
 #include "content/HudPanels.h"
@@ -85,7 +87,7 @@ GameDisp& BuildConsole(World& world, ObjContainer& registry) {
     return display;
 }
 
-SeaScene::SeaScene(World& world, int shipIndex)
+SeaScene::SeaScene(World& world, int shipIndex, float stormForce)
     : services_(std::make_unique<WorldServices>(world)) {
     World::CreationBatch batch(world);
     if (!GameManager::instance()) {
@@ -93,12 +95,15 @@ SeaScene::SeaScene(World& world, int shipIndex)
         GameManager& gm = state.AddComponent<GameManager>();
         gm.shipTemplates = ShipTemplates();
         gm.quality = 0;  // calm water, flat sea: the trial's sea
-        gm.stormForce = 0;
+        gm.stormForce = stormForce;
         gm.shipInd = shipIndex;  // the controls' per-ship rules read it
     }
     ObjContainer& registry = AddRegistry(world);
+    std::optional<OpenSea> sea;
+    if (stormForce > 0) sea = BuildOpenSea(world, registry);
     BuildConsole(world, registry);
     ship = &PlacePlayerShip(world, shipIndex);
+    if (sea) sea->HandOver(*ship);
 }
 
 SeaScene::~SeaScene() = default;

@@ -50,11 +50,12 @@ ObjContainer& AddRegistry(World& world);
 ShipNew& PlacePlayerShip(World& world, int shipIndex);
 
 // The registry, the console and ship `shipIndex` on a calm sea without sky or waves: what the
-// sea trial and the ship tests sail on.
-// Without a game-state object in the world, one is made for a calm sea at low quality.
+// sea trial and the ship tests sail on. Given a storm, the open sea's waves and sky come too and
+// the wind blows: the sea the trial's seakeeping is ridden on.
+// Without a game-state object in the world, one is made at low quality with that storm.
 class SeaScene {
 public:
-    SeaScene(World& world, int shipIndex);
+    SeaScene(World& world, int shipIndex, float stormForce = 0);
     ~SeaScene();
 
     ShipNew* ship = nullptr;
