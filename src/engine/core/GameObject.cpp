@@ -10,15 +10,21 @@ GameObject::GameObject(World& world, std::string objectName)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
+    // Asked for every component several times a frame; the walk up runs only after a change.
+    if (activeStamp_ == world_.hierarchyStamp_) return activeCached_;
+    bool active = IsAlive();
+    for (const Transform* t = &transform_; t && active; t = t->parent()) {
+        active = t->gameObject().activeSelf_;
     }
-    return IsAlive();
+    activeCached_ = active;
+    activeStamp_ = world_.hierarchyStamp_;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    world_.HierarchyChanged();
     if (active && activeInHierarchy()) world_.WakeHierarchy(*this);
     world_.UpdateLiveStates(*this);
 }

@@ -2,6 +2,7 @@
 // An object of the scene: name, tag, layer, active flag, transform and components.
 // The world owns every object; create them with World::CreateObject or Instantiate.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ private:
     bool activeSelf_ = true;
     bool surviveLoads_ = false;
     bool destroyQueued_ = false;
+    mutable bool activeCached_ = false;
+    mutable std::uint64_t activeStamp_ = 0;  // the world's hierarchy stamp activeCached_ is of
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/GameObject.h"
+#include "core/World.h"
 #include "math/Angles.h"
 
 namespace dm {
@@ -78,6 +79,7 @@ Vec3 Transform::TransformVector(const Vec3& local) const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    owner_.world().HierarchyChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -92,6 +94,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.world().HierarchyChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -46,6 +46,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 void World::AttachComponent(GameObject& /*object*/, Component& c) {
     c.registryIndex_ = components_.size();
     components_.push_back(&c);
+    for (auto& [type, registry] : registries_) {
+        if (registry.isA(&c)) registry.members.push_back(&c);
+    }
     WakeIfReady(c);
 }
 
@@ -166,6 +169,7 @@ void World::DestroyNow(GameObject& object) {
     for (Subsystem* s : subsystems_) s->OnObjectDestroyed(object);
     object.transform().DetachFromParent();
     object.MarkDead();
+    HierarchyChanged();
     hasDead_ = true;
 }
 
@@ -189,6 +193,9 @@ void World::FreeDead() {
     hasDead_ = false;
     std::erase_if(startQueue_, [](Component* c) { return !c->IsAlive(); });
     std::erase(components_, nullptr);
+    for (auto& [type, registry] : registries_) {
+        std::erase_if(registry.members, [](const Component* c) { return !c->IsAlive(); });
+    }
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
     for (auto& o : objects_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](auto& c) { return !c->IsAlive(); });
@@ -228,6 +235,7 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.activeSelf_ = original.activeSelf_;
+    HierarchyChanged();
     const Transform& from = original.transform();
     copy.transform().localPosition = from.localPosition;
     copy.transform().localRotation = from.localRotation;
@@ -244,6 +252,18 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
 }
 
 // ----- finding
+
+const std::vector<Component*>& World::Registry(std::type_index type, TypeTest isA) const {
+    auto [it, added] = registries_.try_emplace(type);
+    TypeRegistry& registry = it->second;
+    if (added) {
+        registry.isA = isA;
+        for (Component* c : components_) {
+            if (c && isA(c)) registry.members.push_back(c);
+        }
+    }
+    return registry.members;
+}
 
 bool World::Findable(const Component* c, bool includeInactive) {
     return c && c->IsAlive() && (includeInactive || c->gameObject().activeInHierarchy());

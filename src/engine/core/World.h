@@ -11,11 +11,13 @@
 // The live world is reachable as World::Current() so that components, routines and the
 // single-instance lookups need no handle passed around.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -84,20 +86,20 @@ public:
     };
 
     // ----- finding
+    // Each type asked for keeps its own list of the components that are one, in creation
+    // order, kept up as components come and go: a lookup costs what it finds, not the world.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_) {
-            if (!Findable(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : OfType<T>()) {
+            if (Findable(c, includeInactive)) return As<T>(c);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* c : components_) {
-            if (!Findable(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        for (Component* c : OfType<T>()) {
+            if (Findable(c, includeInactive)) found.push_back(As<T>(c));
         }
         return found;
     }
@@ -141,8 +143,34 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     static bool Findable(const Component* c, bool includeInactive);
+
+    using TypeTest = bool (*)(const Component*);
+    struct TypeRegistry {
+        TypeTest isA = nullptr;
+        std::vector<Component*> members;  // creation order; dead ones until FreeDead
+    };
+    // The registry of one type, built from every component on first use.
+    const std::vector<Component*>& Registry(std::type_index type, TypeTest isA) const;
+    template <class T>
+    const std::vector<Component*>& OfType() const {
+        return Registry(std::type_index(typeid(T)),
+                        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    }
+    template <class T>
+    static T* As(Component* c) {
+        // Members passed the type test; only a type beside Component needs the cast again.
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    // Anything that can change an object's activeInHierarchy (its own or an ancestor's
+    // active flag, a new parent, a destroy) moves this on; objects keep the answer until then.
+    void HierarchyChanged() { ++hierarchyStamp_; }
     void AttachComponent(GameObject& object, Component& c);
     void WakeIfReady(Component& c);
     void WakeHierarchy(GameObject& object);
@@ -175,6 +203,9 @@ private:
     Clock clock_;
     RoutineScheduler routines_;
     TemplateRegistry templates_;
+    // Before the objects: a component going with the world may still look things up.
+    mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
+    std::uint64_t hierarchyStamp_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once destroyed
     std::vector<Component*> awakeQueue_;

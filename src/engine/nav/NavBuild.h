@@ -58,6 +58,11 @@ struct SceneInput {
     std::vector<AreaVolume> volumes;
 };
 
+// The box a tile's height field reads: the tile and its border, from under the keel to over
+// the top. What overlaps it (in x and z) is what the tile's build takes in.
+void ReadBounds(const Config& c, int tx, int tz, float* bmin, float* bmax);
+bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax);
+
 // The scene's static colliders, active obstacles and area volumes that reach into the water
 // column [keelY, topY].
 SceneInput Gather(const World& world, const Config& c);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "core/Workers.h"
 #include "nav/NavBuild.h"
 #include "nav/NavMeshData.h"
+#include "nav/NavTileCache.h"
 
 namespace dm {
 
@@ -60,28 +62,44 @@ int Bits(int count) {
     return bits;
 }
 
-// Every tile, spread over `threads` workers; the results by tile index.
+// Every tile the cache does not hold, spread over `threads` workers; the results by tile
+// index. What built without an error is kept for the next build.
 std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
                                              const nav_detail::SceneInput& in, int threads,
+                                             nav_detail::TileCache& cache, int& reused,
                                              nav_detail::BuildLog& log) {
     const int count = c.tilesX * c.tilesZ;
     std::vector<nav_detail::TileData> tiles(static_cast<std::size_t>(count));
-    std::vector<nav_detail::BuildLog> logs(static_cast<std::size_t>(threads));
+    const std::vector<nav_detail::TileKey> keys = nav_detail::TileKeys(c, in);
+    std::vector<int> todo;
+    for (int i = 0; i < count; ++i) {
+        if (!cache.Find(keys[static_cast<std::size_t>(i)], tiles[static_cast<std::size_t>(i)]))
+            todo.push_back(i);
+    }
+    reused = count - static_cast<int>(todo.size());
+
     std::vector<char> open(static_cast<std::size_t>(count));
     nav_detail::OpenTilePtr openSea;
-    for (int i = 0; i < count; ++i) {
+    for (int i : todo) {
         open[static_cast<std::size_t>(i)] = nav_detail::IsOpen(c, in, i % c.tilesX, i / c.tilesX);
         if (open[static_cast<std::size_t>(i)] && !openSea)
             openSea = nav_detail::BuildOpenTile(c, in, i % c.tilesX, i / c.tilesX, log);
     }
+    threads = std::clamp(threads, 1, std::max(1, static_cast<int>(todo.size())));
+    std::vector<nav_detail::BuildLog> logs(static_cast<std::size_t>(threads));
+    std::vector<char> failed(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
+    const int jobs = static_cast<int>(todo.size());
     auto work = [&](nav_detail::BuildLog& own) {
-        for (int i = next++; i < count; i = next++) {
+        for (int j = next++; j < jobs; j = next++) {
+            const int i = todo[static_cast<std::size_t>(j)];
             const int tx = i % c.tilesX, tz = i / c.tilesX;
+            const std::size_t errors = own.errors.size();
             tiles[static_cast<std::size_t>(i)] =
                 open[static_cast<std::size_t>(i)] && openSea
                     ? nav_detail::PlaceOpenTile(c, *openSea, tx, tz, own)
                     : nav_detail::BuildTile(c, in, tx, tz, own);
+            failed[static_cast<std::size_t>(i)] = own.errors.size() != errors;
         }
     };
     std::vector<std::thread> pool;
@@ -92,13 +110,18 @@ std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
         t.join();
     for (const nav_detail::BuildLog& l : logs)
         log.errors.insert(log.errors.end(), l.errors.begin(), l.errors.end());
+    // Before the mesh takes the tiles: it writes its links into their data.
+    for (int i : todo) {
+        if (!failed[static_cast<std::size_t>(i)])
+            cache.Keep(keys[static_cast<std::size_t>(i)], tiles[static_cast<std::size_t>(i)]);
+    }
     return tiles;
 }
 
 }  // namespace
 
 NavMeshSurface::NavMeshSurface(World& world, const NavMeshBuildSettings& s)
-    : settings(s), world_(world) {
+    : settings(s), world_(world), cache_(std::make_unique<nav_detail::TileCache>()) {
     world_.ProvideService<NavMeshSurface>(this);
 }
 
@@ -123,9 +146,13 @@ int NavMeshSurface::tileCount() const {
 int NavMeshSurface::polygonCount() const {
     return mesh_ ? mesh_->polygons : 0;
 }
+std::uint64_t NavMeshSurface::fingerprint() const {
+    return mesh_ ? nav_detail::Fingerprint(*mesh_->nav) : 0;
+}
 
 bool NavMeshSurface::BuildNavMesh() {
     Clear();
+    reusedTiles_ = 0;
     auto refuse = [](const std::string& why) {
         Log::Error("Navigation mesh not built: " + why);
         return false;
@@ -151,11 +178,11 @@ bool NavMeshSurface::BuildNavMesh() {
     if (dtStatusFailed(mesh->nav->init(&params))) return refuse("the tile grid was refused");
 
     const nav_detail::SceneInput in = nav_detail::Gather(world_, c);
-    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads =
-        std::clamp(settings.threads > 0 ? settings.threads : hardware, 1, params.maxTiles);
+    const int threads = settings.threads > 0 ? settings.threads : WorkerCount();
     nav_detail::BuildLog log;
-    std::vector<nav_detail::TileData> tiles = BuildTiles(c, in, threads, log);
+    std::vector<nav_detail::TileData> tiles =
+        BuildTiles(c, in, threads, *cache_, reusedTiles_, log);
+    cache_->EndBuild();
 
     // Tiles join in grid order, so the mesh comes out the same whatever the thread count.
     for (nav_detail::TileData& t : tiles) {

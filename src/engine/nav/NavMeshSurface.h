@@ -20,10 +20,13 @@
 // with bit i for area i (areas past kNavAreaCount do not exist: the mask's high bits are
 // ignored).
 //
-// The sea is built in square tiles (tileSize cells each) on several threads, and the tiles
-// of open sea are built once and repeated, so a 20 km level builds in a fraction of a second.
-// A build that fails is logged and leaves no mesh.
+// The sea is built in square tiles (tileSize cells each) on as many threads as the process
+// has cores, and the tiles of open sea are built once and repeated, so a 20 km level builds
+// in a fraction of a second. Tiles are kept from one build to the next: a tile whose inputs
+// (the settings, and what reaches into it) have not changed is taken as it was, byte for
+// byte what building it again would give. A build that fails is logged and leaves no mesh.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/World.h"
@@ -34,7 +37,8 @@ namespace dm {
 
 namespace nav_detail {
 struct Mesh;
-}
+class TileCache;
+}  // namespace nav_detail
 
 // Areas 0 .. kNavAreaCount - 1; open water is area 0.
 inline constexpr int kNavAreaCount = 16;
@@ -53,7 +57,7 @@ struct NavMeshBuildSettings {
     int tileSize = 128;      // cells along a tile's side
     // Path queries snap their points to the water within this many metres (horizontally).
     float snapDistance = 50;
-    int threads = 0;  // 0: one per hardware thread
+    int threads = 0;  // 0: one per core the process may run on
 };
 
 class NavMeshSurface {
@@ -76,6 +80,10 @@ public:
     bool hasNavMesh() const;
     int tileCount() const;
     int polygonCount() const;
+    // Tiles of the last build taken from earlier builds instead of built.
+    int reusedTileCount() const { return reusedTiles_; }
+    // A digest of the mesh's tiles: equal meshes give equal digests (0 without a mesh).
+    std::uint64_t fingerprint() const;
 
     // The corners from `from` to `to` over areas in `areaMask`, both snapped to the water
     // within snapDistance. An end that cannot be reached (or is not near the water at all)
@@ -86,6 +94,8 @@ public:
 private:
     World& world_;
     std::unique_ptr<nav_detail::Mesh> mesh_;
+    std::unique_ptr<nav_detail::TileCache> cache_;
+    int reusedTiles_ = 0;
 };
 
 }  // namespace dm

@@ -52,22 +52,6 @@ struct FreeRc {
 template <class T>
 using RcPtr = std::unique_ptr<T, FreeRc>;
 
-bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax) {
-    return amin.x <= bmax[0] && amax.x >= bmin[0] && amin.y <= bmax[2] && amax.y >= bmin[2];
-}
-
-// The tile's height field box: the tile and its border, from under the keel to over the top.
-void ReadBounds(const Config& c, int tx, int tz, float* bmin, float* bmax) {
-    const float pad = static_cast<float>(c.border) * c.cs;
-    const float span = static_cast<float>(c.tileSize + 2 * c.border) * c.cs;
-    bmin[0] = c.origin.x + static_cast<float>(tx) * c.tileWorld - pad;
-    bmin[1] = c.keelY - 2 * c.ch;
-    bmin[2] = c.origin.y + static_cast<float>(tz) * c.tileWorld - pad;
-    bmax[0] = bmin[0] + span;
-    bmax[1] = c.topY + 2 * c.ch;
-    bmax[2] = bmin[2] + span;
-}
-
 // Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
 // own into a scratch field over its footprint, whose spans per column are then joined.
 void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, BuildLog& log) {
@@ -233,6 +217,22 @@ TileData Pack(const Config& c, const rcPolyMesh& pmesh, int tx, int tz, BuildLog
 }
 
 }  // namespace
+
+bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax) {
+    return amin.x <= bmax[0] && amax.x >= bmin[0] && amin.y <= bmax[2] && amax.y >= bmin[2];
+}
+
+// The tile's height field box: the tile and its border, from under the keel to over the top.
+void ReadBounds(const Config& c, int tx, int tz, float* bmin, float* bmax) {
+    const float pad = static_cast<float>(c.border) * c.cs;
+    const float span = static_cast<float>(c.tileSize + 2 * c.border) * c.cs;
+    bmin[0] = c.origin.x + static_cast<float>(tx) * c.tileWorld - pad;
+    bmin[1] = c.keelY - 2 * c.ch;
+    bmin[2] = c.origin.y + static_cast<float>(tz) * c.tileWorld - pad;
+    bmax[0] = bmin[0] + span;
+    bmax[1] = c.topY + 2 * c.ch;
+    bmax[2] = bmin[2] + span;
+}
 
 struct OpenTile {
     RcPtr<rcPolyMesh> polys;

@@ -61,6 +61,9 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual std::string name() const = 0;
+    // False for a backend that only counts: the renderer then gathers a frame only when its
+    // counts are asked for, and not every frame.
+    virtual bool draws() const { return true; }
     virtual void DrawFrame(const RenderFrame& frame, RenderStats& stats) = 0;
 
     // Keep a copy of every finished frame for ReadLastFrame (a screenshot run).

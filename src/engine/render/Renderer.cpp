@@ -20,6 +20,7 @@ namespace {
 class NullBackend : public RenderBackend {
 public:
     std::string name() const override { return "null"; }
+    bool draws() const override { return false; }
     void DrawFrame(const RenderFrame& frame, RenderStats& stats) override {
         stats.cameras = static_cast<int>(frame.cameras.size());
         stats.meshes = 0;
@@ -138,20 +139,10 @@ void Renderer::Gather(RenderFrame& frame) const {
     }
 }
 
-void Renderer::Render() {
-    RenderFrame frame;
+void Renderer::Assemble(RenderFrame& frame) const {
     frame.width = width_;
     frame.height = height_;
     frame.time = static_cast<float>(world_.clock().gameTime);
-
-    // Effects move on whether or not anything looks at them.
-    const float dt = world_.clock().deltaTime;
-    for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
-        if (!system->isActiveAndEnabled()) continue;
-        system->Simulate(dt);
-        if (system->particleCount() > 0) frame.particles.push_back(system);
-    }
-
     frame.cameras = CamerasInDrawOrder();
     if (!frame.cameras.empty()) Gather(frame);
     if (!frame.settings) {
@@ -159,8 +150,38 @@ void Renderer::Render() {
         frame.settings = &kDefaults;
     }
     frame.overlays = &overlays_;
-    backend_->DrawFrame(frame, stats_);
+}
+
+const RenderStats& Renderer::stats() const {
+    if (countsOwed_) {
+        countsOwed_ = false;
+        RenderFrame frame;
+        for (const ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
+            if (system->isActiveAndEnabled() && system->particleCount() > 0)
+                frame.particles.push_back(system);
+        }
+        Assemble(frame);
+        backend_->DrawFrame(frame, stats_);
+    }
+    return stats_;
+}
+
+void Renderer::Render() {
+    RenderFrame frame;
+    // Effects move on whether or not anything looks at them.
+    const float dt = world_.clock().deltaTime;
+    for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
+        if (!system->isActiveAndEnabled()) continue;
+        system->Simulate(dt);
+        if (system->particleCount() > 0) frame.particles.push_back(system);
+    }
     ++stats_.frames;
+    if (!backend_->draws()) {
+        countsOwed_ = true;
+        return;
+    }
+    Assemble(frame);
+    backend_->DrawFrame(frame, stats_);
 }
 
 }  // namespace dm

@@ -14,7 +14,8 @@
 //      MeshRenderer with a MeshFilter mesh on a layer the camera sees, then particles and
 //      lines;
 //   3. calls every registered overlay pass over the whole window, in registration order.
-// The null backend does none of the drawing but keeps the same counts.
+// The null backend does none of the drawing but keeps the same counts; it gathers nothing
+// while it runs and counts the world as it stands when stats() is asked.
 
 #include <cstdint>
 #include <memory>
@@ -82,17 +83,20 @@ public:
     }
 
     // What the last frame drew.
-    const RenderStats& stats() const { return stats_; }
+    const RenderStats& stats() const;
 
     void Render() override;
 
 private:
     void Gather(RenderFrame& frame) const;
+    // Everything of a frame but the particles' step, which Render does.
+    void Assemble(RenderFrame& frame) const;
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<OverlayPass*> overlays_;
-    RenderStats stats_;
+    mutable RenderStats stats_;
+    mutable bool countsOwed_ = false;  // a frame passed that a counting backend did not count
     int width_ = 1280, height_ = 720;
 };
 

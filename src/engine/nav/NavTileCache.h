@@ -1,0 +1,60 @@
+#pragma once
+// Private to the navigation module: tiles kept from earlier builds. A tile's key digests
+// everything its build reads — the build's numbers, the tile's place, and every solid,
+// keep-out and area volume that reaches into its bounds, in the order the build stamps them —
+// so a tile whose inputs are unchanged is the same bytes as a fresh build of it, and the
+// next level over the same sea (the robot's levels, a level played again) skips the build.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "nav/NavBuild.h"
+
+class dtNavMesh;
+
+namespace dm::nav_detail {
+
+struct TileKey {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const TileKey&) const = default;
+};
+
+// The key of every tile of a build, by tile index (tx + tz * tilesX).
+std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in);
+
+// A digest of every tile's bytes in grid order: equal meshes, equal digests.
+std::uint64_t Fingerprint(const dtNavMesh& mesh);
+
+class TileCache {
+public:
+    // Tiles unused by this many builds in a row, or past this many bytes, are let go.
+    static constexpr std::uint64_t kKeepBuilds = 6;
+    static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
+
+    // A copy of the tile kept under `key` (its data allocated for the mesh to own).
+    bool Find(const TileKey& key, TileData& out);
+    // Keeps a copy of a tile that built without an error (an empty one too: no water).
+    void Keep(const TileKey& key, const TileData& built);
+    // After each build: forget what recent builds have not used.
+    void EndBuild();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Hash {
+        std::size_t operator()(const TileKey& k) const {
+            return static_cast<std::size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    struct Entry {
+        std::vector<unsigned char> data;
+        int polygons = 0;
+        std::uint64_t lastBuild = 0;
+    };
+    std::unordered_map<TileKey, Entry, Hash> entries_;
+    std::uint64_t build_ = 1;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace dm::nav_detail
