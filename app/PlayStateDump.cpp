@@ -163,6 +163,8 @@ void Visit(V& v, R& r) {
     v("knots", r.knots);
     v("sumMass", r.sumMass);
     v("state", r.state);
+}
+
 // The sandbox editor while scene 2 is open: the stored slots, where a new name would go, and
 // how many blocks and placed ships lie on the chart.
 struct SandboxLine {
