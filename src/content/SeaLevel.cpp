@@ -43,6 +43,8 @@ constexpr Vec3 kShipStart{0, 0, -600};
 constexpr Vec3 kGatePlace{300, 0, 1000};
 constexpr Vec3 kDepartureLine{0, 1.5f, -300};
 constexpr Vec3 kIslandPlace{-750, 0, -150};
+// The first level's circle, nearer than the second's (which that level moves onto the gate).
+constexpr Vec3 kTargetCirclePlace{150, 1.5f, 250};
 
 using harbour::kQuayDepth;
 using harbour::kQuayFace;
@@ -150,7 +152,7 @@ Gate BuildGate(World& world) {
 // the radius the director checks.
 Transform& BuildTargetCircle(World& world, GameDisp& display) {
     GameObject& circle = world.CreateObject("TargetCircle");
-    circle.transform().SetPosition(kGatePlace + Vec3{0, 1.5f, 0});
+    circle.transform().SetPosition(kTargetCirclePlace);
     GameObject& marker = world.CreateObject("TargetMarker", &circle.transform());
     display.target = &marker.AddComponent<ui::Rect>();
     GameObject& ring = models::MeshObject(
