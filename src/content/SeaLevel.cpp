@@ -24,6 +24,7 @@
 #include "game/level/Indicator.h"
 #include "game/level/TargetGate.h"
 #include "game/levelgen/IslandsGen.h"
+#include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
@@ -260,6 +261,12 @@ IslandsGen& BuildLevelScene(World& world) {
         indicator->target = &circle;
         indicator->targetGate = &gate.gate->transform();
         indicator->departureExit = &line;
+        // The sea calms near the goal as the ship's wind does: both read the indicator.
+        if (sea.waves) {
+            sea.waves->waveFactor = [ind = Ref<Indicator>(indicator)] {
+                return ind ? ind->k_wave : 1.f;
+            };
+        }
     }
 
     IslandsGen& builder = world.CreateObject("IslandsGen").AddComponent<IslandsGen>();

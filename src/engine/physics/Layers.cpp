@@ -6,10 +6,11 @@
 namespace dm::layers {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 3> kNamed{{
+constexpr std::array<std::pair<std::string_view, int>, 4> kNamed{{
     {"Default", kDefault},
     {"StaticShip", kStaticShip},
     {"Sky", kSky},
+    {"ShipEnvelope", kShipEnvelope},
 }};
 }  // namespace
 
