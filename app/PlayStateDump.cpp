@@ -6,6 +6,7 @@
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
+#include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
@@ -119,6 +120,21 @@ void Visit(V& v, R& r) {
     v("isDay", r.isDay);
 }
 
+// The wave surface: its height now (the storm's, lowered near the goal by k_wave) and the
+// storm's own.
+struct SeaLine {
+    bool present = false;
+    float waveHeight = 0, waveHeightStart = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, SeaLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("waveHeight", r.waveHeight);
+    v("waveHeightStart", r.waveHeightStart);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -128,6 +144,7 @@ struct DumpLine {
     ShipLine ship;
     LevelLine level;
     SkyLine sky;
+    SeaLine sea;
 };
 
 template <class V, class R>
@@ -141,6 +158,7 @@ void Visit(V& v, R& r) {
     v("ship", r.ship);
     v("level", r.level);
     v("sky", r.sky);
+    v("sea", r.sea);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -185,6 +203,16 @@ LevelLine Level(const World& world) {
         line.startDistance = indicator->startDistance;
         line.k_wave = indicator->k_wave;
     }
+    return line;
+}
+
+SeaLine Sea(const World& world) {
+    SeaLine line;
+    const WaveGenerator* waves = world.FindObjectOfType<WaveGenerator>();
+    if (!waves) return line;
+    line.present = true;
+    line.waveHeight = waves->waveHeight;
+    line.waveHeightStart = waves->waveHeightStart;
     return line;
 }
 
@@ -249,6 +277,7 @@ void PlayStateDump::Write(const World& world) {
     line.ship = PlayerShip(world);
     line.level = Level(world);
     line.sky = Sky(world);
+    line.sea = Sea(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }
