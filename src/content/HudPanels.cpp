@@ -8,6 +8,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
 #include "physics/Layers.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
@@ -47,6 +48,7 @@ constexpr Color kDamageBar{0.85f, 0.12f, 0.08f, 1};
 constexpr Vec2 kGaugeSize{170, 34};
 constexpr Vec2 kGaugeAt{12, -130};
 constexpr Vec2 kGaugeBar{156, 10};
+constexpr Vec2 kMarkerSize{120, 48};
 
 // The map: the ship sits low in the window, the camera's picture is twice the window a side
 // (the camera sees 2000 m above and below the ship at scale 1, the window 2000 m in all).
@@ -104,6 +106,22 @@ void BuildDamageGauge(World& world, GameDisp& display, ui::Rect& canvas) {
     slider.SetRange(0, 1);
     slider.SetValueWithoutNotify(0);
     display.damageSlider = &slider;
+}
+
+// The goal's marker: it rides the screen edge toward the goal, with the distance in miles
+// and the bearing off the bow. Hidden by the indicator close in.
+void BuildGoalMarker(World& world, Indicator& indicator, ui::Rect& canvas) {
+    ui::Rect& marker = panel::Widget(world, "IndicatorImage", canvas, kMarkerSize, {0, 0},
+                                     {0, 0}, kCentre);
+    panel::Picture(marker, "rounded_box", panel::kConsole, false);
+    ui::Rect& arrow = panel::Widget(world, "IndicatorArrow", marker, {16, 22}, {-44, 0});
+    panel::Picture(arrow, "arrow", kGoalMark, false);
+    indicator.distanceLabel =
+        &panel::Label(world, "IndicatorDistance", marker, {80, 22}, {10, 10}, "0", 18, kReadout);
+    indicator.angleText =
+        &panel::Label(world, "IndicatorBearing", marker, {80, 20}, {10, -12}, "0\xC2\xB0", 14);
+    indicator.indicatorImage = &marker.gameObject();
+    indicator.indicatorRect = &marker;
 }
 
 void BuildWindDial(World& world, GameDisp& display, ui::Rect& canvas) {
@@ -226,6 +244,9 @@ void BuildButtons(World& world, GameDisp& display, ui::Rect& canvas) {
 void BuildHudPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     BuildInstrumentBlock(world, display, canvas);
     BuildDamageGauge(world, display, canvas);
+    if (Indicator* indicator = world.FindObjectOfType<Indicator>(true)) {
+        BuildGoalMarker(world, *indicator, canvas);
+    }
     BuildWindDial(world, display, canvas);
     BuildMap(world, display, canvas);
     ThrusterSlider(world, display, canvas, "BowThruster", {-490, 250}, 0);

@@ -22,6 +22,7 @@ namespace dm::content {
 //    night);
 //  - left, the bow and stern thruster sliders, each with its astern (red) and ahead (green)
 //    bar and a propeller for a handle; hidden until a ship with thrusters shows them;
+//  - the scene's distance indicator's marker, riding the screen edge toward the goal;
 //  - the thruster, light-switch, horn and three collision sounds, and the lit-window
 //    material of the ships' nights.
 // The map camera draws into its own picture wherever a renderer draws the world; headless it

@@ -15,6 +15,8 @@
 #include "content/models/Palette.h"
 #include "content/models/Parts.h"
 #include "content/models/Scenery.h"
+#include "content/sea/GerstnerSurface.h"
+#include "content/sea/OceanPanel.h"
 #include "content/sea/OpenSea.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -239,7 +241,7 @@ void BuildSeaBed(World& world) {
 
 }  // namespace
 
-IslandsGen& BuildLevelScene(World& world) {
+IslandsGen& BuildLevelScene(World& world, bool withOceanPanel) {
     ObjContainer& registry = AddRegistry(world);
     const OpenSea sea = BuildOpenSea(world, registry);
     GameDisp& display = BuildConsole(world, registry);
@@ -283,16 +285,21 @@ IslandsGen& BuildLevelScene(World& world) {
     builder.icebergs.resize(kIcebergCapacity);
     builder.buildingsDensity = kBuildingsDensity;
     for (Transform* tug : gate.tugs) builder.tugs.emplace_back(tug);
-    builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera)](ShipNew& ship) {
+    Ref<GerstnerSurface> ocean;
+    if (withOceanPanel && registry.canvas) {
+        ocean = BuildOceanPanel(world, sea, *registry.canvas).ocean->GetComponent<GerstnerSurface>();
+    }
+    builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera), ocean](ShipNew& ship) {
         sea.HandOver(ship);
         if (CamMgr* c = cameraRig.get()) HandShipToCamera(*c, ship);
+        if (GerstnerSurface* surface = ocean.get()) surface->follow = &ship.transform();
     };
     return builder;
 }
 
 void BuildSeaLevel(World& world) {
     World::CreationBatch batch(world);
-    IslandsGen& builder = BuildLevelScene(world);
+    IslandsGen& builder = BuildLevelScene(world, true);
     builder.firstLevelsScenery.emplace_back(&BuildIsland(world));
 }
 
