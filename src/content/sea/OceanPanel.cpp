@@ -30,11 +30,11 @@ namespace {
 using panel::kCentre;
 
 constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kPanelSize{300, 390};
-constexpr Vec2 kPanelAt{12, -200};  // under the instruments and the damage gauge
+constexpr Vec2 kPanelSize{300, 330};
+constexpr Vec2 kPanelAt{12, -196};  // under the instruments and the damage gauge
 constexpr Vec2 kSliderSize{180, 20};
 constexpr Vec2 kToggleSize{136, 34};
-constexpr float kRowStep = 44;
+constexpr float kRowStep = 38;
 constexpr Color kFill{0.25f, 0.6f, 0.85f, 1};
 constexpr Color kOceanColour{0.05f, 0.24f, 0.33f, 1};
 constexpr Color kCalmOceanColour{0.04f, 0.2f, 0.3f, 1};
@@ -122,7 +122,7 @@ OceanPanel& BuildOceanPanel(World& world, const OpenSea& sea, ui::Rect& canvas) 
     // The panel.
     ui::Rect& pan = panel::Widget(world, "OceanPanel", canvas, kPanelSize, kPanelAt, kTopLeft, kTopLeft);
     panel::Picture(pan, "rounded_box", panel::kConsole);
-    panel::Label(world, "OceanTitle", pan, {280, 24}, {0, 172}, "OCEAN", 18);
+    panel::Label(world, "OceanTitle", pan, {280, 24}, {0, 146}, "OCEAN", 18);
     GameObject& controllerObject = world.CreateObject("SceneController");
     SceneController& c = controllerObject.AddComponent<SceneController>();
     c.waterMaterial = OceanMaterial("Ocean", kOceanColour, true);
@@ -138,7 +138,7 @@ OceanPanel& BuildOceanPanel(World& world, const OpenSea& sea, ui::Rect& canvas) 
     if (sea.farPlanes) c.offPlanesFar = {sea.farPlanes};
     c.offPlanesNear = {&near};
 
-    float y = 136;
+    float y = 112;
     c.stormSlider = &SliderRow(world, pan, "OceanStorm", "STORM", y, 0.4f);
     c.detailSlider = &SliderRow(world, pan, "OceanDetail", "DETAIL", y -= kRowStep, 0.5f);
     c.tesSlider = &SliderRow(world, pan, "OceanTessellation", "TESSELLATION", y -= kRowStep, 0.5f);
