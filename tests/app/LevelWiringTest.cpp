@@ -12,6 +12,7 @@
 #include "LevelFixture.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "content/sea/OceanPanel.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/camera/CamMgr.h"
@@ -23,6 +24,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/Keys.h"
+#include "input/Input.h"
 #include "math/Angles.h"
 #include "physics/Rigidbody.h"
 #include "render/MeshRenderer.h"
@@ -45,7 +47,8 @@ TEST(LevelWiring, AGroundingIsHeardAndTheGaugeFollowsTheFlooding) {
     bool heard = false;
     for (int i = 0; i < 60 * 15 && !heard; ++i) {
         s.Frames(1);
-        for (const Ref<AudioSource>& clip : d.collisionSound) heard = heard || (clip && clip->isPlaying());
+        for (const Ref<AudioSource>& clip : d.collisionSound)
+            heard = heard || (clip && clip->isPlaying());
     }
     EXPECT_TRUE(heard) << "no collision sound on running aground";
     s.GameSeconds(5);
@@ -116,9 +119,10 @@ TEST(LevelWiring, TheOrbitStopsAtTheHullNotOnASphere) {
 }
 
 TEST(LevelWiring, TerrainDeparturesCrossTheLineAtTheChannelStart) {
-    for (const auto& [scene, level] : {std::pair{content::kTerrainSceneB, 7}, std::pair{content::kTerrainSceneA, 8},
-                                       std::pair{content::kTerrainSceneA, 15}, std::pair{content::kTerrainSceneB, 17},
-                                       std::pair{content::kTerrainSceneA, 21}}) {
+    for (const auto& [scene, level] :
+         {std::pair{content::kTerrainSceneB, 7}, std::pair{content::kTerrainSceneA, 8},
+          std::pair{content::kTerrainSceneA, 15}, std::pair{content::kTerrainSceneB, 17},
+          std::pair{content::kTerrainSceneA, 21}}) {
         SCOPED_TRACE(level);
         LevelOptions o;
         o.level = level;
@@ -162,15 +166,18 @@ TEST(LevelWiring, StoredZerosOfTrafficAndVolumeHoldFromTheMenuIntoTheLevel) {
     rig.store->SetInt(keys::kTraffic, 0);
     rig.store->SetFloat(keys::kVolume, 0);
     GameManager& gm = rig.OpenMenu();
-    for (int i = 0; i < 3; ++i) rig.Frame();
+    for (int i = 0; i < 3; ++i)
+        rig.Frame();
     EXPECT_EQ(gm.activeShipNum, 0);
     EXPECT_FLOAT_EQ(AudioListener::MasterVolume(), 0);
     gm.levelDiff = 4;  // a level piece with traffic scattered round it
     gm.LoadGameScene();
-    for (int i = 0; i < 3; ++i) rig.Frame();
+    for (int i = 0; i < 3; ++i)
+        rig.Frame();
     ASSERT_NE(rig.world.FindObjectOfType<IslandsGen>(), nullptr);
     int traffic = 0;
-    for (const ShipNew* ship : rig.world.FindObjectsOfType<ShipNew>(true)) traffic += ship->isActive ? 1 : 0;
+    for (const ShipNew* ship : rig.world.FindObjectsOfType<ShipNew>(true))
+        traffic += ship->isActive ? 1 : 0;
     EXPECT_EQ(traffic, 0);
     EXPECT_FLOAT_EQ(AudioListener::MasterVolume(), 0);
 }
@@ -180,12 +187,48 @@ TEST(LevelWiring, TheMenuShipIsLitAtOnceAtNight) {
     GameRig rig(r);
     GameManager& gm = rig.OpenMenu();
     gm.timeOfDay = 0.75f;
-    for (int i = 0; i < 3; ++i) rig.Frame();
+    for (int i = 0; i < 3; ++i)
+        rig.Frame();
     const MenuMgr& menu = *rig.world.FindObjectOfType<MenuMgr>();
     ASSERT_FALSE(menu.isDay);
     const ShipNew* shown = menu.ship->GetComponent<ShipNew>();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(Wears(shown->day_nightRenderer.get(), menu.britannicIllum));
+}
+
+TEST(LevelWiring, OTogglesTheOceanPanelInPlaceOfTheWavePlane) {
+    LevelOptions o;
+    o.quality = 1;
+    SeaLevel s(o);
+    const content::OceanPanel& ocean = *s.world.FindObjectOfType<content::OceanPanel>(true);
+    const MeshRenderer& wavePlane =
+        *s.world.FindObjectOfType<WaveGenerator>()->GetComponent<MeshRenderer>();
+    ASSERT_FALSE(ocean.panel->activeSelf());
+    EXPECT_TRUE(wavePlane.enabled());
+    auto pressO = [&] {
+        Input::Of(s.world)->Press(Key::O);
+        s.Frames(1);
+        Input::Of(s.world)->Release(Key::O);
+        s.Frames(1);
+    };
+    pressO();
+    EXPECT_TRUE(ocean.panel->activeSelf());
+    EXPECT_TRUE(ocean.ocean->activeSelf());
+    EXPECT_FALSE(wavePlane.enabled());
+    // The Gerstner surface keeps under the ship and moves with the storm slider's waves.
+    s.Frames(2);
+    const Vec3 ship = s.ship().position();
+    EXPECT_NEAR(ocean.ocean->transform().position().x, ship.x, 12);
+    EXPECT_NEAR(ocean.ocean->transform().position().z, ship.z, 12);
+    pressO();
+    EXPECT_FALSE(ocean.panel->activeSelf());
+    EXPECT_TRUE(wavePlane.enabled());
+    // The command line's opening happens once a scene, so O still closes it afterwards.
+    content::EnsureOceanPanelOpen(s.world);
+    EXPECT_TRUE(ocean.panel->activeSelf());
+    pressO();
+    content::EnsureOceanPanelOpen(s.world);
+    EXPECT_FALSE(ocean.panel->activeSelf());
 }
 
 }  // namespace

@@ -117,10 +117,10 @@ Wire<Target> Unbuilt(std::string name, std::string builder) {
 #define DM_TEMPLATE_WIRE(C, f) ::dm::app::wiring::TemplateField<C>(#C "." #f, &C::f)
 
 struct Report {
-    std::vector<std::string> empty;       // required and not set
-    std::vector<std::string> leftOut;     // optional, with why
-    std::vector<std::string> notBuilt;    // not built yet, with what builds it
-    std::vector<std::string> nowSet;      // not built yet, yet set: make it required
+    std::vector<std::string> empty;     // required and not set
+    std::vector<std::string> leftOut;   // optional, with why
+    std::vector<std::string> notBuilt;  // not built yet, with what builds it
+    std::vector<std::string> nowSet;    // not built yet, yet set: make it required
 };
 
 template <class Target>

@@ -225,7 +225,8 @@ SceneWires PlayWires() {
         DM_WIRE(WaveGenerator, waveFactor),
         DM_WIRE(WaveGenerator, windSound),
         DM_WIRE(WaveGenerator, waveCamera)
-            .Optional("the phone's wave-sampling camera: the sampler reads the wave texture itself"),
+            .Optional(
+                "the phone's wave-sampling camera: the sampler reads the wave texture itself"),
         DM_WIRE(WaveGenerator, planeMeshes)
             .Optional("the plane meshes cycled by a debug control no scene offers"),
         DM_WIRE(WaveGenerator, stormSlider)
@@ -283,18 +284,12 @@ SceneWires PlayWires() {
 SceneWires SeaWires() {
     SceneWires w = PlayWires();
     const SceneWires sea = {
-        DM_WIRE(IslandsGen, fixedLevelsPref),
-        DM_WIRE(SceneController, waterMaterial),
-        DM_WIRE(SceneController, noFoamMaterial),
-        DM_WIRE(SceneController, noGensterMaterial),
-        DM_WIRE(SceneController, meshRenderer),
-        DM_WIRE(SceneController, stormSlider),
-        DM_WIRE(SceneController, detailSlider),
-        DM_WIRE(SceneController, planeSize),
-        DM_WIRE(SceneController, tesSlider),
-        DM_WIRE(SceneController, fpsText),
-        DM_WIRE(SceneController, offPlanesFar),
-        DM_WIRE(SceneController, offPlanesNear),
+        DM_WIRE(IslandsGen, fixedLevelsPref),     DM_WIRE(SceneController, waterMaterial),
+        DM_WIRE(SceneController, noFoamMaterial), DM_WIRE(SceneController, noGensterMaterial),
+        DM_WIRE(SceneController, meshRenderer),   DM_WIRE(SceneController, stormSlider),
+        DM_WIRE(SceneController, detailSlider),   DM_WIRE(SceneController, planeSize),
+        DM_WIRE(SceneController, tesSlider),      DM_WIRE(SceneController, fpsText),
+        DM_WIRE(SceneController, offPlanesFar),   DM_WIRE(SceneController, offPlanesNear),
         DM_WIRE(SceneController, oceanPlane),
     };
     w.insert(w.end(), sea.begin(), sea.end());
@@ -308,7 +303,8 @@ SceneWires TerrainWires() {
         DM_WIRE(ObjContainer, terrainGate),
         DM_WIRE(IslandsGen, terrain),
         DM_WIRE(IslandsGen, lineRenderer),
-        DM_WIRE(IslandsGen, fixedLevelsPref).Optional("no level piece is placed on a terrain level"),
+        DM_WIRE(IslandsGen, fixedLevelsPref)
+            .Optional("no level piece is placed on a terrain level"),
     };
     w.insert(w.end(), terrain.begin(), terrain.end());
     return w;
@@ -365,7 +361,8 @@ std::vector<wiring::Wire<ShipNew>> ShipWires(const ShipNew& ship) {
 
 std::string Joined(const std::vector<std::string>& names) {
     std::ostringstream out;
-    for (const std::string& n : names) out << "\n  " << n;
+    for (const std::string& n : names)
+        out << "\n  " << n;
     return out.str();
 }
 
@@ -405,11 +402,12 @@ TEST(SceneWiring, TheSandboxSceneHasNothingBuiltYetToWire) {
 }
 
 TEST(SceneWiring, BothTerrainScenesSetEveryReference) {
-    for (const auto& [scene, level] : {std::pair{content::kTerrainSceneA, 8},
-                                       std::pair{content::kTerrainSceneB, 7}}) {
+    for (const auto& [scene, level] :
+         {std::pair{content::kTerrainSceneA, 8}, std::pair{content::kTerrainSceneB, 7}}) {
         SCOPED_TRACE(scene);
         BuiltScene s(scene, level);
-        ExpectComplete(wiring::Check(s.world, TerrainWires()), "terrain scene " + std::to_string(scene));
+        ExpectComplete(wiring::Check(s.world, TerrainWires()),
+                       "terrain scene " + std::to_string(scene));
     }
 }
 
@@ -436,11 +434,13 @@ TEST(SceneWiring, AReferenceTakenOutIsNamed) {
     };
     auto display = [](World& w) -> GameDisp& { return *w.FindObjectOfType<GameDisp>(true); };
     const Case cases[] = {
-        {content::kSeaScene, "GameDisp.damageSlider", [&](World& w) { display(w).damageSlider = nullptr; }},
+        {content::kSeaScene, "GameDisp.damageSlider",
+         [&](World& w) { display(w).damageSlider = nullptr; }},
         {content::kSeaScene, "GameDisp.screwPan", [&](World& w) { display(w).screwPan = nullptr; }},
         {content::kSeaScene, "GameDisp.collisionSound",
          [&](World& w) { display(w).collisionSound[1] = nullptr; }},
-        {content::kSeaScene, "GameDisp.rudderSound", [&](World& w) { display(w).rudderSound = nullptr; }},
+        {content::kSeaScene, "GameDisp.rudderSound",
+         [&](World& w) { display(w).rudderSound = nullptr; }},
         {content::kSeaScene, "GameDisp.nightBritannic",
          [&](World& w) { display(w).nightBritannic = nullptr; }},
         {content::kSeaScene, "WaveGenerator.waveFactor",
@@ -456,7 +456,8 @@ TEST(SceneWiring, AReferenceTakenOutIsNamed) {
         SCOPED_TRACE(c.name);
         BuiltScene s(c.scene, 4);
         c.takeOut(s.world);
-        const Report r = wiring::Check(s.world, c.scene == content::kMenuScene ? MenuWires() : SeaWires());
+        const Report r =
+            wiring::Check(s.world, c.scene == content::kMenuScene ? MenuWires() : SeaWires());
         EXPECT_EQ(r.empty, std::vector<std::string>{c.name});
     }
 }

@@ -68,7 +68,8 @@ void GerstnerSurface::LateUpdate() {
     Transform& self = transform();
     if (const Transform* f = follow.get()) {
         const Vec3 at = f->position();
-        self.SetPosition({std::round(at.x / cellSize) * cellSize, 0, std::round(at.z / cellSize) * cellSize});
+        self.SetPosition(
+            {std::round(at.x / cellSize) * cellSize, 0, std::round(at.z / cellSize) * cellSize});
     }
     Params p;
     const MeshRenderer* renderer = GetComponent<MeshRenderer>();

@@ -110,17 +110,20 @@ OceanPanel& BuildOceanPanel(World& world, const OpenSea& sea, ui::Rect& canvas) 
     GameObject& near = world.CreateObject("OceanNearPlanes", &ocean.transform());
     near.transform().localPosition = {0, kNearPlaneDepth, 0};
     near.AddComponent<MeshFilter>().mesh = primitives::Plane(kNearPlaneSize, 4);
-    near.AddComponent<MeshRenderer>().SetSharedMaterial(OceanMaterial("OceanNear", kCalmOceanColour, false));
+    near.AddComponent<MeshRenderer>().SetSharedMaterial(
+        OceanMaterial("OceanNear", kCalmOceanColour, false));
 
     GameObject& band = world.CreateObject("OceanBand", &ocean.transform());
     band.transform().localScale = {kNearPlaneSize / 2, 40, kNearPlaneSize / 2};
     band.transform().localPosition = {0, -20, 0};
     band.AddComponent<MeshFilter>();
     band.AddComponent<CylMesh>();
-    band.AddComponent<MeshRenderer>().SetSharedMaterial(OceanMaterial("OceanBand", kCalmOceanColour, false));
+    band.AddComponent<MeshRenderer>().SetSharedMaterial(
+        OceanMaterial("OceanBand", kCalmOceanColour, false));
 
     // The panel.
-    ui::Rect& pan = panel::Widget(world, "OceanPanel", canvas, kPanelSize, kPanelAt, kTopLeft, kTopLeft);
+    ui::Rect& pan =
+        panel::Widget(world, "OceanPanel", canvas, kPanelSize, kPanelAt, kTopLeft, kTopLeft);
     panel::Picture(pan, "rounded_box", panel::kConsole);
     panel::Label(world, "OceanTitle", pan, {280, 24}, {0, 146}, "OCEAN", 18);
     GameObject& controllerObject = world.CreateObject("SceneController");
@@ -150,7 +153,8 @@ OceanPanel& BuildOceanPanel(World& world, const OpenSea& sea, ui::Rect& canvas) 
 
     y -= kRowStep + 6;
     Toggle(world, pan, "OceanFarPlanes", "FAR PLANES", {-72, y}, c, &SceneController::FarPlanes);
-    Toggle(world, pan, "OceanNearPlanesButton", "NEAR PLANES", {72, y}, c, &SceneController::NearPlanes);
+    Toggle(world, pan, "OceanNearPlanesButton", "NEAR PLANES", {72, y}, c,
+           &SceneController::NearPlanes);
     y -= kRowStep;
     Toggle(world, pan, "OceanFoam", "FOAM", {-72, y}, c, &SceneController::Foam);
     Toggle(world, pan, "OceanWaves", "WAVES", {72, y}, c, &SceneController::Genster);

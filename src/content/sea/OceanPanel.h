@@ -24,8 +24,8 @@ struct OpenSea;
 // Opens and closes the panel: O toggles it.
 class OceanPanel : public Component {
 public:
-    Ref<GameObject> panel;               // the controls, hidden while closed
-    Ref<GameObject> ocean;               // the Gerstner surface, shown while open
+    Ref<GameObject> panel;                // the controls, hidden while closed
+    Ref<GameObject> ocean;                // the Gerstner surface, shown while open
     Ref<MeshRenderer> wavePlaneRenderer;  // the phone's wave plane, hidden while open
     bool isOpen = false;
     bool openedOnce = false;  // the command line's opening is done

@@ -14,7 +14,8 @@ constexpr float kFirstAngle = -67.5f, kStep = 22.5f;
 constexpr int kPairs = 7;
 }  // namespace
 
-void CylMesh::BuildQuadForGrid(MeshBuilder& builder, const Vec3& position, bool buildTriangles) const {
+void CylMesh::BuildQuadForGrid(MeshBuilder& builder, const Vec3& position,
+                               bool buildTriangles) const {
     builder.vertices.push_back(position);
     if (!buildTriangles) return;
     const auto n = static_cast<std::int32_t>(builder.vertices.size());
@@ -25,7 +26,8 @@ void CylMesh::BuildQuadForGrid(MeshBuilder& builder, const Vec3& position, bool 
 std::shared_ptr<Mesh> CylMesh::Build() {
     meshBuilder = MeshBuilder{};
     for (int k = 0; k < kPairs; ++k) {
-        const float theta = (kFirstAngle + kStep * static_cast<float>(k)) * std::numbers::pi_v<float> / 180;
+        const float theta =
+            (kFirstAngle + kStep * static_cast<float>(k)) * std::numbers::pi_v<float> / 180;
         const float c = std::cos(theta), s = std::sin(theta);
         BuildQuadForGrid(meshBuilder, {c, 0, s}, false);
         BuildQuadForGrid(meshBuilder, {c, 1, s}, k > 0);

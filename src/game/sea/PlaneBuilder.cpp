@@ -22,8 +22,8 @@ std::shared_ptr<Mesh> PlaneBuilder::Build() const {
     const float fs = static_cast<float>(s);
     for (std::int32_t i = 0; i <= s; ++i) {
         for (std::int32_t j = 0; j <= s; ++j) {
-            const Vec3 at{-0.5f * m_Width * static_cast<float>(t) + m_Width * static_cast<float>(j), 0,
-                          -0.5f * m_Length * fs + m_Length * static_cast<float>(i)};
+            const Vec3 at{-0.5f * m_Width * static_cast<float>(t) + m_Width * static_cast<float>(j),
+                          0, -0.5f * m_Length * fs + m_Length * static_cast<float>(i)};
             BuildQuadForGrid(builder, at, {static_cast<float>(j) / fs, static_cast<float>(i) / fs},
                              i > 0 && j > 0);
         }

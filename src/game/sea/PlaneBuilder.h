@@ -16,7 +16,7 @@ class Mesh;
 class PlaneBuilder : public Component {
 public:
     std::int32_t m_SegmentCount = 10;  // S
-    std::int32_t m_StepCount = 10;     // T: the vertices of a row, less one (the layout wants T = S)
+    std::int32_t m_StepCount = 10;  // T: the vertices of a row, less one (the layout wants T = S)
     float m_Length = 1;
     float m_Width = 1;
 

@@ -95,13 +95,15 @@ float SceneController::FpsStep(std::vector<float>& samples, float& sum, float fr
     const std::size_t n = samples.size();
     if (n == 0) return sum = 0;
     if (frameSeconds > 0) {
-        for (std::size_t i = 1; i < n; ++i) samples[i - 1] = samples[i];
+        for (std::size_t i = 1; i < n; ++i)
+            samples[i - 1] = samples[i];
         samples[n - 1] = 1 / frameSeconds;
     }
     if (n == 1) return sum = samples[0];
     // The mean leaves out the newest sample, as the meter always has.
     sum = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) sum += samples[i];
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        sum += samples[i];
     return sum / static_cast<float>(n - 1);
 }
 

@@ -35,7 +35,7 @@ public:
 
     // ----- fields, in the order the panel was designed with
     MaterialRef waterMaterial, noFoamMaterial, noGensterMaterial;
-    Ref<MeshRenderer> meshRenderer;  // draws the ocean surface
+    Ref<MeshRenderer> meshRenderer;                                   // draws the ocean surface
     Ref<ui::Slider> stormSlider, detailSlider, planeSize, tesSlider;  // values 0..1
     Ref<ui::Text> fpsText;
     float k_Storm = 1;  // amplitude scale

@@ -90,7 +90,8 @@ TEST(OceanPanel, TheStormSliderSetsTheGerstnerWaves) {
         p.storm->SetValue(k.v);
         p.c->StormChange();
         const Vec4 a = p.c->waterMaterial->GetVector(std::string(SceneController::kAmplitude));
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], k.amplitude[i], 1e-5f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(a[i], k.amplitude[i], 1e-5f);
         EXPECT_NEAR(p.F(SceneController::kGlobalSpeed), k.speed, 1e-5f);
         EXPECT_NEAR(p.F(SceneController::kGlobalFrequency), k.frequency, 1e-5f);
         EXPECT_NEAR(p.F(SceneController::kElevationFactor), k.elevation, 1e-5f);
@@ -142,7 +143,8 @@ TEST(OceanPanel, TogglesSwitchPlanesAndMaterialsBackAndForth) {
 TEST(OceanPanel, TheMeterAveragesTheOlderSamples) {
     std::vector<float> fps(4, 0.f);
     float sum = 0;
-    for (float frame : {0.02f, 0.02f, 0.02f}) SceneController::FpsStep(fps, sum, frame);
+    for (float frame : {0.02f, 0.02f, 0.02f})
+        SceneController::FpsStep(fps, sum, frame);
     // Three frames of 50 fps behind the newest; the newest is left out of the mean.
     EXPECT_FLOAT_EQ(SceneController::FpsStep(fps, sum, 0.01f), 50);
     EXPECT_FLOAT_EQ(fps.back(), 100);
@@ -163,7 +165,8 @@ TEST(OceanPanel, TheMeterSurvivesItsEdges) {
     const float paused = SceneController::FpsStep(some, sum, 0);
     EXPECT_TRUE(std::isfinite(paused));
     EXPECT_FLOAT_EQ(paused, before);
-    for (float s : some) EXPECT_TRUE(std::isfinite(s));
+    for (float s : some)
+        EXPECT_TRUE(std::isfinite(s));
 }
 
 TEST(OceanPanel, TheMeterShowsItsReadingRounded) {
@@ -196,8 +199,9 @@ TEST(MeshBuilders, APlaneOfTwoByTwoHasNineVerticesAndEightTriangles) {
     const auto& v = m->vertices();
     const auto& t = m->triangles();
     for (std::size_t i = 0; i < t.size(); i += 3) {
-        const Vec3 n = glm::cross(v[static_cast<std::size_t>(t[i + 1])] - v[static_cast<std::size_t>(t[i])],
-                                  v[static_cast<std::size_t>(t[i + 2])] - v[static_cast<std::size_t>(t[i])]);
+        const Vec3 n =
+            glm::cross(v[static_cast<std::size_t>(t[i + 1])] - v[static_cast<std::size_t>(t[i])],
+                       v[static_cast<std::size_t>(t[i + 2])] - v[static_cast<std::size_t>(t[i])]);
         EXPECT_GT(n.y, 0) << "triangle " << i / 3;
     }
     // The component builds its grid as it is created, and gives it to no object.
