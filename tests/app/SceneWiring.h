@@ -96,6 +96,22 @@ Wire<World> SceneField(std::string name, F C::*field) {
     return w;
 }
 
+// A field of every component of type C in the scene (there are several lever pans).
+template <class C, class F>
+Wire<World> EveryField(std::string name, F C::*field) {
+    Wire<World> w;
+    w.name = std::move(name);
+    w.isSet = [field](const World& world) {
+        const std::vector<C*> all = world.FindObjectsOfType<C>(true);
+        if (all.empty()) return false;
+        for (const C* c : all) {
+            if (!IsSet(c->*field)) return false;
+        }
+        return true;
+    };
+    return w;
+}
+
 // A field of a component of a template's root object.
 template <class C, class F>
 Wire<C> TemplateField(std::string name, F C::*field) {
@@ -114,6 +130,7 @@ Wire<Target> Unbuilt(std::string name, std::string builder) {
 }
 
 #define DM_WIRE(C, f) ::dm::app::wiring::SceneField<C>(#C "." #f, &C::f)
+#define DM_EVERY_WIRE(C, f) ::dm::app::wiring::EveryField<C>(#C "." #f, &C::f)
 #define DM_TEMPLATE_WIRE(C, f) ::dm::app::wiring::TemplateField<C>(#C "." #f, &C::f)
 
 struct Report {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "GameRig.h"
@@ -215,7 +216,7 @@ SceneWires PlayWires() {
         DM_WIRE(IslandsGen, icebergTemplate),
         IcebergCapacity(),
         DM_WIRE(IslandsGen, shipHandOver),
-        DM_WIRE(IslandsGen, buildT).Optional("the buildings stand at the scene's root without one"),
+        DM_WIRE(IslandsGen, buildT).Optional("the building routine makes its own parent"),
         DM_WIRE(IslandsGen, procHarbour).NotBuiltYet(kHarbour),
 
         // The sea: its plane, far planes, calm look, and what it reads from the level.
@@ -258,8 +259,8 @@ SceneWires PlayWires() {
         DM_WIRE(Rudder, hydraulic),
         DM_WIRE(Rudder, steeringStbd),
         DM_WIRE(Rudder, steeringPort),
-        DM_WIRE(DoubleTelegr, ring),
-        DM_WIRE(DoubleTelegr, dieselEngine),
+        DM_EVERY_WIRE(DoubleTelegr, ring),
+        DM_EVERY_WIRE(DoubleTelegr, dieselEngine),
         DM_WIRE(TitanicTelegraph, ring),
         DM_WIRE(TitanicTelegraph, engineAudio),
         DM_WIRE(TitanicTelegraph, lockLine),
@@ -373,6 +374,8 @@ void ExpectComplete(const Report& r, const std::string& what) {
     // Said once, so a reader of the log sees what was left out and why.
     testing::Test::RecordProperty("left_out", Joined(r.leftOut));
     testing::Test::RecordProperty("not_built_yet", Joined(r.notBuilt));
+    std::cout << what << ": left out as optional:" << Joined(r.leftOut) << "\n"
+              << what << ": not built yet:" << Joined(r.notBuilt) << "\n";
 }
 
 // The game's world with the menu loaded and the choices that lead into scene `scene`; the
