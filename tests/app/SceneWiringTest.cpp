@@ -23,6 +23,7 @@
 #include "game/level/Indicator.h"
 #include "game/level/TargetGate.h"
 #include "game/levelgen/IslandsGen.h"
+#include "game/levelgen/ProcIsland.h"
 #include "game/menu/MenuMgr.h"
 #include "game/sea/SceneController.h"
 #include "game/sea/WaveGenerator.h"
@@ -30,6 +31,8 @@
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
+#include "game/traffic/ActiveCollision.h"
+#include "game/traffic/StaticCollision.h"
 
 namespace dm::app {
 namespace {
@@ -360,6 +363,27 @@ std::vector<wiring::Wire<ShipNew>> ShipWires(const ShipNew& ship) {
     return w;
 }
 
+// What the islands and the level pieces' moored craft carry in their templates.
+std::vector<wiring::Wire<ProcIsland>> IslandWires() {
+    return {
+        DM_TEMPLATE_WIRE(ProcIsland, materials),
+        DM_TEMPLATE_WIRE(ProcIsland, flash),
+        DM_TEMPLATE_WIRE(ProcIsland, markBase),
+    };
+}
+std::vector<wiring::Wire<ActiveCollision>> CraftWires() {
+    return {
+        DM_TEMPLATE_WIRE(ActiveCollision, activeMass),
+        DM_TEMPLATE_WIRE(ActiveCollision, activeShip),
+        DM_TEMPLATE_WIRE(ActiveCollision, activeIllumination)
+            .Optional("a craft may show no lights"),
+        DM_TEMPLATE_WIRE(ActiveCollision, particleSystems).Optional("a craft may have no effects"),
+    };
+}
+std::vector<wiring::Wire<StaticCollision>> HulkWires() {
+    return {DM_TEMPLATE_WIRE(StaticCollision, faultMass)};
+}
+
 std::string Joined(const std::vector<std::string>& names) {
     std::ostringstream out;
     for (const std::string& n : names)
@@ -425,6 +449,31 @@ TEST(SceneWiring, EveryShipTemplateSetsItsParts) {
         ASSERT_NE(ship, nullptr);
         ExpectComplete(wiring::Check(*ship, ShipWires(*ship)), gm.shipTemplates[i].name());
     }
+}
+
+// Every component of type C in a template's tree, as it is built.
+template <class C>
+void ExpectTemplateTree(World& world, const Template& t, const std::vector<wiring::Wire<C>>& wires,
+                        int& found) {
+    const GameObject& built = t.Build(world);
+    for (const C* c : built.GetComponentsInChildren<C>(true)) {
+        ++found;
+        ExpectComplete(wiring::Check(*c, wires), t.name());
+    }
+}
+
+TEST(SceneWiring, TheIslandAndTheLevelPiecesSetTheirParts) {
+    BuiltScene s(content::kSeaScene, 4);
+    const IslandsGen& builder = *s.world.FindObjectOfType<IslandsGen>(true);
+    int islands = 0, craft = 0, hulks = 0;
+    ExpectTemplateTree(s.world, builder.islandTemplate, IslandWires(), islands);
+    EXPECT_EQ(islands, 1);
+    for (const Template& piece : builder.fixedLevelsPref) {
+        SCOPED_TRACE(piece.name());
+        ExpectTemplateTree(s.world, piece, CraftWires(), craft);
+        ExpectTemplateTree(s.world, piece, HulkWires(), hulks);
+    }
+    EXPECT_GT(craft + hulks, 0) << "no moored craft in any level piece";
 }
 
 // The check names what is missing: each reference this game once shipped without, taken out
