@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/sea/OceanPanel.h"
 #include "core/World.h"
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
@@ -121,10 +122,11 @@ void Visit(V& v, R& r) {
 }
 
 // The wave surface: its height now (the storm's, lowered near the goal by k_wave) and the
-// storm's own.
+// storm's own; whether the ocean panel is open.
 struct SeaLine {
     bool present = false;
     float waveHeight = 0, waveHeightStart = 0;
+    bool oceanPanel = false;
 };
 
 template <class V, class R>
@@ -133,6 +135,7 @@ void Visit(V& v, R& r) {
     v("present", r.present);
     v("waveHeight", r.waveHeight);
     v("waveHeightStart", r.waveHeightStart);
+    v("oceanPanel", r.oceanPanel);
 }
 
 struct DumpLine {
@@ -213,6 +216,8 @@ SeaLine Sea(const World& world) {
     line.present = true;
     line.waveHeight = waves->waveHeight;
     line.waveHeightStart = waves->waveHeightStart;
+    const content::OceanPanel* ocean = world.FindObjectOfType<content::OceanPanel>();
+    line.oceanPanel = ocean && ocean->isOpen;
     return line;
 }
 
