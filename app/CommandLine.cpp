@@ -76,7 +76,7 @@ const std::map<std::string_view, bool Options::*>& Flags() {
         {"--headless", &Options::headless},   {"--departure", &Options::departure},
         {"--sandbox", &Options::sandbox},     {"--robot", &Options::robot},
         {"--deform-robot", &Options::deformRobot}, {"--overview", &Options::overview},
-        {"--ads", &Options::ads},
+        {"--ads", &Options::ads},             {"--ocean-panel", &Options::oceanPanel},
         {"--help", &Options::help},
         {"-h", &Options::help},               {"--version", &Options::version},
     };
@@ -152,6 +152,7 @@ Running
   --overview            look straight down on the level from high above, ship and goal in
                         view (for pictures of a layout)
   --ads                 show adverts (plain local cards; off by default on the desktop)
+  --ocean-panel         open the sea scene's ocean panel (the O key opens and closes it)
 
 Game state (as the menu would choose; nothing is stored; the menu itself starts from the
 stored settings)

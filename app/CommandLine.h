@@ -27,6 +27,7 @@ struct Options {
     std::optional<std::string> dumpPath, screenshotPath;
     bool ads = false;       // the desktop's stand-in adverts, off unless asked for
     bool overview = false;  // the camera looks down on the whole level from high above
+    bool oceanPanel = false;  // the sea scene opens with its ocean panel (O toggles it)
     bool help = false, version = false;
     bool trial = false;  // `dockmaster trial`: measure the ships instead of playing
 };

@@ -12,6 +12,7 @@
 #include "audio/AudioDevice.h"
 #include "content/sounds/Sounds.h"
 #include "content/Overview.h"
+#include "content/sea/OceanPanel.h"
 #include "content/ads/StandInAdverts.h"
 #include "content/Scenes.h"
 #include "content/SeaScene.h"
@@ -160,6 +161,7 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
             last = now;
         }
         if (o.overview) content::EnsureOverviewCamera(world);
+        if (o.oceanPanel) content::EnsureOceanPanelOpen(world);
         world.Step(dt);
         frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);

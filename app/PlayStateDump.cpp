@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "content/sea/OceanPanel.h"
 #include "core/World.h"
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
 #include "game/levelgen/ProcHarbour.h"
 #include "game/sandbox/SandMgr.h"
+#include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/traffic/ActiveShip.h"
@@ -183,6 +185,23 @@ void Visit(V& v, R& r) {
     v("ships", r.ships);
 }
 
+// The wave surface: its height now (the storm's, lowered near the goal by k_wave) and the
+// storm's own; whether the ocean panel is open.
+struct SeaLine {
+    bool present = false;
+    float waveHeight = 0, waveHeightStart = 0;
+    bool oceanPanel = false;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, SeaLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("waveHeight", r.waveHeight);
+    v("waveHeightStart", r.waveHeightStart);
+    v("oceanPanel", r.oceanPanel);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -195,6 +214,7 @@ struct DumpLine {
     HarbourLine harbour;
     std::vector<TrafficLine> traffic;
     SandboxLine sandbox;
+    SeaLine sea;
 };
 
 template <class V, class R>
@@ -211,6 +231,7 @@ void Visit(V& v, R& r) {
     v("harbour", r.harbour);
     v("traffic", r.traffic);
     v("sandbox", r.sandbox);
+    v("sea", r.sea);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -255,6 +276,18 @@ LevelLine Level(const World& world) {
         line.startDistance = indicator->startDistance;
         line.k_wave = indicator->k_wave;
     }
+    return line;
+}
+
+SeaLine Sea(const World& world) {
+    SeaLine line;
+    const WaveGenerator* waves = world.FindObjectOfType<WaveGenerator>();
+    if (!waves) return line;
+    line.present = true;
+    line.waveHeight = waves->waveHeight;
+    line.waveHeightStart = waves->waveHeightStart;
+    const content::OceanPanel* ocean = world.FindObjectOfType<content::OceanPanel>();
+    line.oceanPanel = ocean && ocean->isOpen;
     return line;
 }
 
@@ -370,6 +403,7 @@ void PlayStateDump::Write(const World& world) {
     line.harbour = Harbour(world);
     line.traffic = Traffic(world);
     line.sandbox = Sandbox(world);
+    line.sea = Sea(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

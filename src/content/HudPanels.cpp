@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/models/Palette.h"
 #include "content/panels/PanelKit.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/level/GameDisp.h"
+#include "game/level/Indicator.h"
 #include "physics/Layers.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
@@ -40,6 +42,13 @@ constexpr Color kTugYellowMark{1, 0.85f, 0.1f, 1};
 constexpr Color kAsternBar{0.9f, 0.15f, 0.1f, 1};
 constexpr Color kAheadBar{0.1f, 0.8f, 0.25f, 1};
 constexpr Color kLightsOff{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kDamageBar{0.85f, 0.12f, 0.08f, 1};
+
+// The damage gauge, under the instrument block.
+constexpr Vec2 kGaugeSize{170, 34};
+constexpr Vec2 kGaugeAt{12, -130};
+constexpr Vec2 kGaugeBar{156, 10};
+constexpr Vec2 kMarkerSize{120, 48};
 
 // The map: the ship sits low in the window, the camera's picture is twice the window a side
 // (the camera sees 2000 m above and below the ship at scale 1, the window 2000 m in all).
@@ -76,6 +85,43 @@ void BuildInstrumentBlock(World& world, GameDisp& display, ui::Rect& canvas) {
         &panel::Label(world, "Speed", block, {160, 36}, {0, 34}, "0kt", 28, kReadout);
     display.degSec = &panel::Label(world, "TurnRate", block, {160, 30}, {0, 0}, "0\xC2\xB0/m", 22);
     display.tugAngle = &panel::Label(world, "Heading", block, {160, 30}, {0, -34}, "0\xC2\xB0", 22);
+}
+
+// Under the instruments: the flooding as a red bar that fills toward foundering. Only the
+// ship moves it.
+void BuildDamageGauge(World& world, GameDisp& display, ui::Rect& canvas) {
+    ui::Rect& gauge = panel::Widget(world, "DamageGauge", canvas, kGaugeSize, kGaugeAt, kTopLeft,
+                                    kTopLeft);
+    panel::Picture(gauge, "rounded_box", panel::kConsole, false);
+    panel::Label(world, "DamageCaption", gauge, {kGaugeSize.x, 16}, {0, 8}, "DAMAGE", 12);
+    ui::Rect& bay = panel::Widget(world, "DamageBay", gauge, kGaugeBar, {0, -7});
+    panel::Picture(bay, "", panel::kFace, false);
+    ui::Rect& fill = ui::CreateWidget(world, "DamageFill", &bay);
+    fill.SetAnchors({0, 0}, {0, 1});
+    fill.sizeDelta = {0, 0};
+    panel::Picture(fill, "", kDamageBar, false);
+    ui::Slider& slider = gauge.gameObject().AddComponent<ui::Slider>();
+    slider.fillRect = &fill;
+    slider.interactable = false;
+    slider.SetRange(0, 1);
+    slider.SetValueWithoutNotify(0);
+    display.damageSlider = &slider;
+}
+
+// The goal's marker: it rides the screen edge toward the goal, with the distance in miles
+// and the bearing off the bow. Hidden by the indicator close in.
+void BuildGoalMarker(World& world, Indicator& indicator, ui::Rect& canvas) {
+    ui::Rect& marker = panel::Widget(world, "IndicatorImage", canvas, kMarkerSize, {0, 0},
+                                     {0, 0}, kCentre);
+    panel::Picture(marker, "rounded_box", panel::kConsole, false);
+    ui::Rect& arrow = panel::Widget(world, "IndicatorArrow", marker, {16, 22}, {-44, 0});
+    panel::Picture(arrow, "arrow", kGoalMark, false);
+    indicator.distanceLabel =
+        &panel::Label(world, "IndicatorDistance", marker, {80, 22}, {10, 10}, "0", 18, kReadout);
+    indicator.angleText =
+        &panel::Label(world, "IndicatorBearing", marker, {80, 20}, {10, -12}, "0\xC2\xB0", 14);
+    indicator.indicatorImage = &marker.gameObject();
+    indicator.indicatorRect = &marker;
 }
 
 void BuildWindDial(World& world, GameDisp& display, ui::Rect& canvas) {
@@ -197,6 +243,10 @@ void BuildButtons(World& world, GameDisp& display, ui::Rect& canvas) {
 
 void BuildHudPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     BuildInstrumentBlock(world, display, canvas);
+    BuildDamageGauge(world, display, canvas);
+    if (Indicator* indicator = world.FindObjectOfType<Indicator>(true)) {
+        BuildGoalMarker(world, *indicator, canvas);
+    }
     BuildWindDial(world, display, canvas);
     BuildMap(world, display, canvas);
     ThrusterSlider(world, display, canvas, "BowThruster", {-490, 250}, 0);
@@ -210,6 +260,13 @@ void BuildHudPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     display.thrusterSound = &thruster;
     display.spotSwitch = &panel::Sound(sounds, "switch", false);
     display.shipHorn = &panel::Sound(sounds, "ship_horn", false);
+    // A blow, a scrape, and the long groan of a hull giving way (heard from 10 s in).
+    for (std::size_t i = 0; i < display.collisionSound.size(); ++i) {
+        display.collisionSound[i] =
+            &panel::Sound(sounds, "collision_" + std::to_string(i + 1), false);
+    }
+    // The lit windows the ships put on at dusk.
+    display.nightBritannic = models::IlluminatedWindowMaterial();
 }
 
 }  // namespace dm::content

@@ -12,7 +12,8 @@ class Rect;
 namespace dm::content {
 
 // On `canvas`, in the canvas's reference units (1280 × 720):
-//  - top left, the instrument block: speed, turn rate and heading;
+//  - top left, the instrument block: speed, turn rate and heading; under it the damage
+//    gauge, filled by the ship's flooding;
 //  - top right, under the time and pause buttons, the wind dial with its storm arrow (the
 //    director shows them as the storm rises);
 //  - bottom right, the map window: a masked 256 × 256 frame showing the map camera's
@@ -21,7 +22,9 @@ namespace dm::content {
 //    night);
 //  - left, the bow and stern thruster sliders, each with its astern (red) and ahead (green)
 //    bar and a propeller for a handle; hidden until a ship with thrusters shows them;
-//  - the thruster, light-switch and horn sounds.
+//  - the scene's distance indicator's marker, riding the screen edge toward the goal;
+//  - the thruster, light-switch, horn and three collision sounds, and the lit-window
+//    material of the ships' nights.
 // The map camera draws into its own picture wherever a renderer draws the world; headless it
 // is only data.
 void BuildHudPanels(World& world, GameDisp& display, ui::Rect& canvas);

@@ -16,6 +16,8 @@
 #include "content/models/Palette.h"
 #include "content/models/Parts.h"
 #include "content/models/Scenery.h"
+#include "content/sea/GerstnerSurface.h"
+#include "content/sea/OceanPanel.h"
 #include "content/sea/OpenSea.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -25,6 +27,7 @@
 #include "game/level/Indicator.h"
 #include "game/level/TargetGate.h"
 #include "game/levelgen/IslandsGen.h"
+#include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
@@ -44,6 +47,8 @@ constexpr Vec3 kShipStart{0, 0, -600};
 constexpr Vec3 kGatePlace{300, 0, 1000};
 constexpr Vec3 kDepartureLine{0, 1.5f, -300};
 constexpr Vec3 kIslandPlace{-750, 0, -150};
+// The first level's circle, nearer than the second's (which that level moves onto the gate).
+constexpr Vec3 kTargetCirclePlace{150, 1.5f, 250};
 
 using harbour::kQuayDepth;
 using harbour::kQuayFace;
@@ -151,7 +156,7 @@ Gate BuildGate(World& world) {
 // the radius the director checks.
 Transform& BuildTargetCircle(World& world, GameDisp& display) {
     GameObject& circle = world.CreateObject("TargetCircle");
-    circle.transform().SetPosition(kGatePlace + Vec3{0, 1.5f, 0});
+    circle.transform().SetPosition(kTargetCirclePlace);
     GameObject& marker = world.CreateObject("TargetMarker", &circle.transform());
     display.target = &marker.AddComponent<ui::Rect>();
     GameObject& ring = models::MeshObject(
@@ -237,7 +242,7 @@ void BuildSeaBed(World& world) {
 
 }  // namespace
 
-IslandsGen& BuildLevelScene(World& world) {
+IslandsGen& BuildLevelScene(World& world, bool withOceanPanel) {
     ObjContainer& registry = AddRegistry(world);
     const OpenSea sea = BuildOpenSea(world, registry);
     GameDisp& display = BuildConsole(world, registry);
@@ -259,6 +264,12 @@ IslandsGen& BuildLevelScene(World& world) {
         indicator->target = &circle;
         indicator->targetGate = &gate.gate->transform();
         indicator->departureExit = &line;
+        // The sea calms near the goal as the ship's wind does: both read the indicator.
+        if (sea.waves) {
+            sea.waves->waveFactor = [ind = Ref<Indicator>(indicator)] {
+                return ind ? ind->k_wave : 1.f;
+            };
+        }
     }
 
     IslandsGen& builder = world.CreateObject("IslandsGen").AddComponent<IslandsGen>();
@@ -276,16 +287,21 @@ IslandsGen& BuildLevelScene(World& world) {
     builder.buildingsDensity = kBuildingsDensity;
     for (Transform* tug : gate.tugs) builder.tugs.emplace_back(tug);
     BuildProcHarbour(world, *gate.gate, builder);
-    builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera)](ShipNew& ship) {
+    Ref<GerstnerSurface> ocean;
+    if (withOceanPanel && registry.canvas) {
+        ocean = BuildOceanPanel(world, sea, *registry.canvas).ocean->GetComponent<GerstnerSurface>();
+    }
+    builder.shipHandOver = [sea, cameraRig = Ref<CamMgr>(&camera), ocean](ShipNew& ship) {
         sea.HandOver(ship);
         if (CamMgr* c = cameraRig.get()) HandShipToCamera(*c, ship);
+        if (GerstnerSurface* surface = ocean.get()) surface->follow = &ship.transform();
     };
     return builder;
 }
 
 void BuildSeaLevel(World& world) {
     World::CreationBatch batch(world);
-    IslandsGen& builder = BuildLevelScene(world);
+    IslandsGen& builder = BuildLevelScene(world, true);
     builder.firstLevelsScenery.emplace_back(&BuildIsland(world));
 }
 

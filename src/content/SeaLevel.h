@@ -20,7 +20,8 @@ namespace dm::content {
 void BuildSeaLevel(World& world);
 
 // What every play scene holds: the sea, the console, the camera, the gate, the target
-// circle, the departure line, the ship's starting place, the sea bed and the level builder.
-IslandsGen& BuildLevelScene(World& world);
+// circle, the departure line, the ship's starting place, the sea bed and the level builder;
+// with `withOceanPanel`, the ocean panel and its surface too.
+IslandsGen& BuildLevelScene(World& world, bool withOceanPanel = false);
 
 }  // namespace dm::content

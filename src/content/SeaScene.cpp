@@ -13,6 +13,7 @@
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/bridge/Rudder.h"
 #include "game/camera/CamMgr.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
@@ -76,10 +77,17 @@ GameDisp& BuildConsole(World& world, ObjContainer& registry) {
 
     GameObject& helm = BuildRudderPanel(world, root);
     display.rudderPan = helm.GetComponent<ui::Rect>();
-    registry.telegraphPan = BuildTelegraphPans(world, root);
-    registry.titanicTelegraphPan = &BuildTitanicTelegraphPan(world, root);
-    registry.azipodPan = &BuildAzipodPan(world, root, false);
-    registry.pushAzipodPan = &BuildAzipodPan(world, root, true);
+    // The steering gear's sound is the helm's; the director silences it when the ship is lost.
+    if (auto* rudder = helm.GetComponent<Rudder>()) display.rudderSound = rudder->hydraulic;
+    // Every propulsion pan under one full-screen holder: the failure blinks whichever shows.
+    ui::Rect& screws = ui::CreateWidget(world, "ScrewPan", &root);
+    screws.SetAnchors({0, 0}, {1, 1});
+    screws.sizeDelta = {0, 0};
+    display.screwPan = &screws.gameObject();
+    registry.telegraphPan = BuildTelegraphPans(world, screws);
+    registry.titanicTelegraphPan = &BuildTitanicTelegraphPan(world, screws);
+    registry.azipodPan = &BuildAzipodPan(world, screws, false);
+    registry.pushAzipodPan = &BuildAzipodPan(world, screws, true);
 
     BuildHudPanels(world, display, root);
     BuildLevelPanels(world, display, root);

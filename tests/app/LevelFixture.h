@@ -44,6 +44,7 @@ struct LevelOptions {
     bool sandbox = false;
     const char* chart = nullptr;  // text stored under "Tmp" before the scene loads
     std::string storePath{};      // a settings file that outlives the run; in memory if empty
+    float timeOfDay = 0.5f;       // the day slider: 0 sunrise, 0.25 noon, 0.75 midnight
 };
 
 inline RigOptions RigFor(const LevelOptions& o) {
@@ -67,6 +68,7 @@ struct SeaLevel : GameRig {
         gm.activeShipNum = o.traffic;
         gm.iceNum = o.ice;
         gm.isSandBox = o.sandbox;
+        gm.timeOfDay = o.timeOfDay;
         world.LoadSceneNow(o.scene);
         Frames(2);
     }

@@ -37,12 +37,13 @@ TEST(SeaLevel, EachFirstLevelPutsTheGoalWhereItsTaskNeedsIt) {
         bool lineShown;
         float lineYaw;
     };
-    const Vec3 scene{300, 0, 1000}, sceneTarget{300, 1.5f, 1000}, sceneLine{0, 1.5f, -300};
+    // The first level's circle is the scene's own, nearer than the second level's.
+    const Vec3 scene{300, 0, 1000}, sceneTarget{150, 1.5f, 250}, sceneLine{0, 1.5f, -300};
     const Case cases[] = {
         {0, false, sceneTarget, scene, sceneLine, false, 0},
         {1, false, {300, 1.5f, 1000}, scene, sceneLine, false, 0},
         {0, true, sceneTarget, scene, sceneLine, true, 180},  // turned to face the ship
-        {1, true, sceneTarget, scene, {300, 1.5f, 1000}, true, 180},
+        {1, true, {300, 1.5f, 1000}, scene, {300, 1.5f, 1000}, true, 180},
         {2, false, sceneTarget, {0, 0, 0}, sceneLine, false, 0},
         {3, false, sceneTarget, {0, 0, 300}, sceneLine, false, 0},
         {2, true, sceneTarget, {0, 0, 0}, {0, 1.5f, -300}, true, 0},

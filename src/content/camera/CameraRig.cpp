@@ -133,6 +133,13 @@ CamMgr& BuildCameraRig(World& world, ObjContainer& registry, const CameraRigOpti
 void HandShipToCamera(CamMgr& rig, ShipNew& ship) {
     rig.shipRigid = &ship.transform();
     rig.shipBase = &ship.transform();
+    // The player's hull is the one the orbit keeps clear of: its envelope comes on.
+    for (Transform* child : ship.transform().children()) {
+        GameObject& part = child->gameObject();
+        if (part.layer == layers::kShipEnvelope && layers::InMask(part.layer, rig.outCamBorder)) {
+            part.SetActive(true);
+        }
+    }
     rig.camBorderDist = kBorderShareOfLength * ship.targetLenght + kBorderMargin;
     rig.MountSearchLights();
 }

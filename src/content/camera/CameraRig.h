@@ -25,9 +25,9 @@ struct CameraRigOptions {
     // The engine-room model shown in the engine-room view, if the scene has one; its pivot
     // is placed where the model is.
     GameObject* engineRoom = nullptr;
-    // Layers of the ship's outer envelope the orbit keeps clear of; none by default, and
-    // the orbit then keeps the distance HandShipToCamera sets from the ship's length.
-    LayerMask outCamBorder = 0;
+    // Layers of the ship's outer envelope the orbit keeps clear of: the player's hull box.
+    // With none, the orbit keeps the distance HandShipToCamera sets from the ship's length.
+    LayerMask outCamBorder = layers::Mask(layers::kShipEnvelope);
 };
 
 // Builds the rig in `world` and registers the orbit pivot and arm in `registry` (under its
@@ -36,8 +36,9 @@ struct CameraRigOptions {
 CamMgr& BuildCameraRig(World& world, ObjContainer& registry, const CameraRigOptions& options = {});
 
 // The player's ship for the camera: what the level builder hands over. Also puts the ship's
-// search lights on its starboard wing mount and its port twin, and keeps the orbit at least
-// half the ship's length (and a margin) away until an envelope ray says otherwise.
+// search lights on its starboard wing mount and its port twin, switches on the ship's
+// envelope on the rig's layers, and keeps the orbit at least half the ship's length (and a
+// margin) away until an envelope ray says otherwise.
 void HandShipToCamera(CamMgr& rig, ShipNew& ship);
 
 }  // namespace dm::content

@@ -5,6 +5,7 @@
 
 #include "content/HazardTemplates.h"
 #include "content/menu/MenuPanels.h"
+#include "content/models/Palette.h"
 #include "content/panels/PanelKit.h"
 #include "content/sea/OpenSea.h"
 #include "content/ships/ShipCatalog.h"
@@ -69,6 +70,7 @@ void BuildSky(World& world, MenuMgr& menu) {
         rs->fog = false;
     }
     menu.stars = &BuildStars(world, nullptr);
+    menu.britannicIllum = models::IlluminatedWindowMaterial();
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
     GameObject& waveObject = waves.gameObject();
     waveObject.SetActive(false);  // the registry wakes it on phones and tablets
     registry.waveGenerator = &waveObject;
+    registry.waterMaterial = waveMaterial;
     sea.waves = &waves;
 
     const float calmSize = 3 * 1024;

@@ -14,6 +14,7 @@
 #include "game/bridge/DoubleTelegr.h"
 #include "game/traffic/ActiveShip.h"
 #include "physics/BoxCollider.h"
+#include "physics/Layers.h"
 #include "physics/Rigidbody.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleSystem.h"
@@ -36,6 +37,7 @@ constexpr float kTrafficForce = 40;
 constexpr float kTrafficSpeedShare = 0.6f;  // of the service speed
 constexpr float kTrafficSpeedMin = 5, kTrafficSpeedMax = 8;  // m/s
 constexpr float kTrafficTurnRadius = 80;    // metres, at that speed under full helm
+constexpr float kWheelhouseRoof = 3;  // metres above the bridge eye
 
 // The console each kind of ship is driven by, and the share of its shafts that go astern: the
 // liner's turbine runs ahead only, and the historic pan backs only its inner pair of screws
@@ -204,6 +206,15 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     for (int i = 0; i < static_cast<int>(ship.propellers.size()) && i < s.shafts; ++i) {
         ship.foamScrew.push_back(Effect(w, "ScrewFoam" + std::to_string(i), *ship.propellers[i], {0, 0, 0}, 0, {1, 1, 1, 0.8f}));
     }
+
+    // The hull and its house as the orbit camera keeps clear of them: a box from the keel to
+    // the wheelhouse roof. Off until the ship is the player's, so no other hull stops the
+    // camera.
+    GameObject& envelope = Part(w, "Envelope", root.transform(), {0, 0, 0});
+    envelope.layer = layers::kShipEnvelope;
+    const float top = F + bridgeEye + kWheelhouseRoof;
+    envelope.AddComponent<BoxCollider>(Vec3{B, T + top, L}, Vec3{0, (top - T) / 2, 0}).SetTrigger(true);
+    envelope.SetActive(false);
 
     // Bridge and camera mounts.
     const float bridgeZ = s.bridgeAt * L;

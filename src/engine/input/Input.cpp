@@ -29,6 +29,8 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
             return Key::Up;
         case SDL_SCANCODE_DOWN:
             return Key::Down;
+        case SDL_SCANCODE_O:
+            return Key::O;
         case SDL_SCANCODE_ESCAPE:
             return Key::Escape;
         default:
@@ -38,7 +40,7 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
 
 // The keys that type letters into a focused text field instead of driving the ship.
 bool TypesText(Key key) {
-    return key == Key::W || key == Key::S;
+    return key == Key::W || key == Key::S || key == Key::O;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace dm {
 class World;
 
 // The keys the game uses.
-enum class Key { W, S, Left, Right, Up, Down, Escape };
+enum class Key { W, S, Left, Right, Up, Down, O, Escape };
 inline constexpr int kKeyCount = static_cast<int>(Key::Escape) + 1;
 
 class Input {

@@ -11,6 +11,7 @@ constexpr std::array<std::pair<std::string_view, int>, 4> kNamed{{
     {"StaticShip", kStaticShip},
     {"Sky", kSky},
     {"SandTarget", kSandTarget},
+    {"ShipEnvelope", kShipEnvelope},
 }};
 }  // namespace
 

@@ -16,6 +16,7 @@ inline constexpr int kDefault = 0;
 inline constexpr int kStaticShip = 8;  // moored ships; traffic rays look for them
 inline constexpr int kSky = 9;         // the stars: seen by eyes, left off charts
 inline constexpr int kSandTarget = 10;  // the sandbox target's square, which blocks keep off
+inline constexpr int kShipEnvelope = 11;  // the player's hull as the orbit camera keeps clear of it
 inline constexpr int kCount = 32;
 inline constexpr LayerMask kAll = 0xFFFFFFFFu;
 

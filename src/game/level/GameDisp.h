@@ -224,6 +224,7 @@ private:
     const Transform* ShipFrame() const;  // the ship, or its body when only that is given
     Routine HornEnd();
     RoutineHandle hornEnd_;
+    bool distInMiles_ = false;  // distSum holds the completed level's miles
 
     Routine FirstLevelDisp();
     Routine StartDisplay();

@@ -122,7 +122,8 @@ void GameDisp::Instruments() {
         WindStep(*frame);
         // The path sailed, for the efficiency of the level.
         const Vec3 p = frame->position();
-        distSum += glm::length(p - shipPosOld);
+        // Once the level is complete the sum is the result, in miles: nothing more adds on.
+        if (!distInMiles_) distSum += glm::length(p - shipPosOld);
         shipPosOld = p;
         if (const Indicator* ind = indicator.get()) {
             RadarDraw(targetMapImage.get(), ind->target.get(), true);

@@ -69,6 +69,7 @@ Routine GameDisp::CompleteRoutine() {
     }
     const float startMiles = indicator ? indicator->startDistance : 0.f;
     distSum = std::max(sailed / kMetresPerMile, startMiles);
+    distInMiles_ = true;
     const Result result = Efficiency(startMiles, distSum);
     eff = result.eff;
 

@@ -25,6 +25,7 @@ namespace dm {
 
 namespace {
 
+constexpr std::int32_t kLastCircleLevel = 1;    // levels 0 and 1 end in the target circle
 constexpr std::int32_t kFirstPieceLevel = 4;   // levels 4 to 25 each place a level piece
 constexpr std::int32_t kSpiralLevel = 19;      // from here the pieces stand on the spiral
 constexpr std::int32_t kLastOpenSeaLevel = 25;  // beyond: harbour levels
@@ -350,7 +351,8 @@ void IslandsGen::DepartureLevelSet() {
         } else if (level == 3) {
             line->SetPosition({0, 1.5f, -600});
             line->SetEulerAngles({0, 20, 0});
-        } else if (level >= kFirstPieceLevel && level <= kLastOpenSeaLevel) {
+        } else if (level >= kFirstPieceLevel && level <= kLastOpenSeaLevel && !isTerrainLevel) {
+            // A terrain level's line already lies at its channel's start.
             line->SetPosition({0, 1.5f, 0});
         }
     }
@@ -366,7 +368,17 @@ Routine IslandsGen::RobotShipSet() {
     const GameManager* gm = GameManager::instance();
     Transform* s = ship.get();
     const Transform* berth = targetFrame.get();
-    if (gm && !gm->departure && s && berth) {
+    const Transform* circle = target.get();
+    const bool circleLevel = gm && gm->levelDiff <= kLastCircleLevel && !gm->isSandBox && !isTerrainLevel;
+    if (gm && !gm->departure && s && circleLevel && circle) {
+        // The first two levels have no berth to lie at: the goal is the circle.
+        const Vec3 at = circle->position();
+        s->SetPosition({at.x, 0, at.z});
+        if (Rigidbody* body = s->gameObject().GetComponent<Rigidbody>()) {
+            body->SetVelocity({0, 0, 0});
+            body->SetAngularVelocity({0, 0, 0});
+        }
+    } else if (gm && !gm->departure && s && berth) {
         const Vec3 at = berth->position();
         s->SetPosition({at.x, 0, at.z});
         s->SetEulerAngles({0, berth->eulerAngles().y + (isPort == -1 ? 180.f : 0.f), 0});

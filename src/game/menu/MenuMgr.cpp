@@ -96,13 +96,15 @@ void MenuMgr::Start() {
     }
     // 8
     QualityChange(0);
-    // 9: as if the player had moved them.
+    // 9: as if the player had moved them, even to where a slider already rests (a stored 0).
     SetSlider(stormSlider.get(), Prefs::GetFloat(keys::kStorm, keys::kStormDefault), nullptr);
-    SetSlider(volumeSlider.get(), Prefs::GetFloat(keys::kVolume, keys::kVolumeDefault), nullptr);
+    SetSlider(volumeSlider.get(), Prefs::GetFloat(keys::kVolume, keys::kVolumeDefault),
+              &MenuMgr::VolumeChange);
     SetSlider(trafficSlider.get(),
-              static_cast<float>(Prefs::GetInt(keys::kTraffic, keys::kTrafficDefault)), nullptr);
+              static_cast<float>(Prefs::GetInt(keys::kTraffic, keys::kTrafficDefault)),
+              &MenuMgr::TrafficSliderChange);
     SetSlider(bombSlider.get(), static_cast<float>(Prefs::GetInt(keys::kBomb, keys::kBombDefault)),
-              nullptr);
+              &MenuMgr::BombSliderChange);
     if (gm) SetSlider(daySlider.get(), gm->timeOfDay, nullptr);
     // 10
     WindSliderChange();
@@ -110,6 +112,14 @@ void MenuMgr::Start() {
     SkySet(0);
     ArrivalDeparture(false);
     StartRoutine(IcebergsSet());
+}
+
+// A ship shown at night is lit from the start, not from the next turn of the day slider; its
+// day materials are remembered at its set-up, so this waits for that.
+Routine MenuMgr::ShowcaseLights(Ref<ShipNew> shown) {
+    co_await next_frame();
+    ShipNew* s = shown.get();
+    if (s && ship.get() == &s->gameObject() && !isDay) s->ShipLights(isDay);
 }
 
 void MenuMgr::PlayClick() {
@@ -142,7 +152,9 @@ void MenuMgr::ShipSelection(std::int32_t step) {
         ship = &shown;
         if (ShipNew* s = shown.GetComponent<ShipNew>()) {
             s->isMenu = true;
+            s->menuIllum = britannicIllum;
             daySwitch.Subscribe(*s, [s](bool day) { s->ShipLights(day); });
+            StartRoutine(ShowcaseLights(s));
         }
     }
     // 4

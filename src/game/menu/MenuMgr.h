@@ -29,6 +29,7 @@ class AudioSource;
 class GameObject;
 class Light;
 class ParticleSystem;
+class ShipNew;
 class WaveGenerator;
 namespace ui {
 class Image;
@@ -90,6 +91,7 @@ public:
     std::array<MaterialRef, kSkies> skyBoxes;
     std::int32_t levelCount = 0;
     Notification<bool> daySwitch;  // isDay, to the shown ship's lights
+    MaterialRef britannicIllum;    // the lit windows the shown ship wears at night
 
     // The passed-level count for the player, filled at start; none when unset.
     Ref<ui::Text> progressText;
@@ -141,6 +143,7 @@ public:
 
 private:
     Routine IcebergsSet();
+    Routine ShowcaseLights(Ref<ShipNew> shown);
     void BindSliders();
     bool PlaceIceberg(int i);  // true when it found a free spot
     void SetStars(bool shown);

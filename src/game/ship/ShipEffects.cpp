@@ -135,7 +135,7 @@ void ShipNew::MaterialChange(MeshRenderer* renderer, const std::vector<MaterialR
 }
 
 MaterialRef ShipNew::IlluminatedWindows() const {
-    // The menu's own lit-window material comes with the menu scene.
+    if (isMenu) return menuIllum;
     const GameDisp* d = display_.get();
     return d ? d->nightBritannic : nullptr;
 }

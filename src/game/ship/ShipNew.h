@@ -113,6 +113,9 @@ public:
     Ref<MeshRenderer> day_nightRenderer, day_nightRenderer1;
     std::vector<std::int32_t> day_nightMaterialsIndex;
     std::string meshName, meshName1;  // object names of the two day/night renderers
+    // The menu's lit-window material (`britannicIllum`), handed to its showcase ship; a play
+    // scene's comes from the director's `nightBritannic`.
+    MaterialRef menuIllum;
 
     // ----- links made at set-up
     Ref<DoubleTelegr> doubleTelegr;

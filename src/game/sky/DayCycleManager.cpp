@@ -57,6 +57,11 @@ RenderSettings* DayCycleManager::renderSettings() const {
 
 void DayCycleManager::Awake() {
     world().ProvideService<DaySwitchSource>(this);
+    // Whatever wakes with the level and asks the game state whether it is night (the search
+    // lights' button, the traffic's lights) hears the hour the level starts at.
+    if (GameManager* gm = GameManager::instance()) {
+        gm->isNight = sunCurve.Evaluate(gm->timeOfDay) < kDayThreshold;
+    }
     // The sea hears day and night through this cycle's list and drives its wind sound. When
     // the scene has not wired them itself, do it here: every sea's set-up comes after this.
     if (auto* sea = world().FindObjectOfType<WaveGenerator>(true)) {
@@ -162,9 +167,11 @@ void DayCycleManager::SwitchDayNight() {
     // A sun value of exactly the threshold keeps whichever state it has.
     if (isDay && sunCurveValue < kDayThreshold) {
         isDay = false;
+        if (GameManager* gm = GameManager::instance()) gm->isNight = true;
         daySwitch.Raise(false);
     } else if (!isDay && sunCurveValue > kDayThreshold) {
         isDay = true;
+        if (GameManager* gm = GameManager::instance()) gm->isNight = false;
         daySwitch.Raise(true);
     }
 }

@@ -61,7 +61,8 @@ public:
     // ----- variant switches
     std::int32_t windForce = 1;  // non-zero: wind sound, tug smoke and the lighting minimum
     bool isPC = false;           // false: the wave-generator sea every platform can run
-    bool isNight = true;         // night illumination of traffic ships, the spotlight button
+    bool isNight = true;         // night illumination of traffic ships, the spotlight button;
+                                 // a play scene's day cycle keeps it to the level's hour
     bool ads = false;            // adverts are off on the desktop
 
     // ----- adverts and consent
