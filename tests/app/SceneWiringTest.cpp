@@ -42,9 +42,7 @@ using wiring::Unbuilt;
 using SceneWires = std::vector<wiring::Wire<World>>;
 
 // What builds the references that are not built yet.
-constexpr const char* kTraffic = "traffic ships";
 constexpr const char* kTugs = "tugs";
-constexpr const char* kHarbour = "the procedural harbour";
 constexpr const char* kSandbox = "the sandbox editor";
 constexpr const char* kDeformation = "hull deformation tables";
 
@@ -129,10 +127,10 @@ SceneWires PlayWires() {
         DM_WIRE(ObjContainer, navMeshSurface),
         DM_WIRE(ObjContainer, waterMaterial),
         DM_WIRE(ObjContainer, canvas),
-        DM_WIRE(ObjContainer, testLine).NotBuiltYet(kTraffic),
-        DM_WIRE(ObjContainer, shipExplosion).NotBuiltYet(kTraffic),
-        DM_WIRE(ObjContainer, activeDamageSlider).NotBuiltYet(kTraffic),
-        DM_WIRE(ObjContainer, horn).NotBuiltYet(kTraffic),
+        DM_WIRE(ObjContainer, testLine),
+        DM_WIRE(ObjContainer, shipExplosion),
+        DM_WIRE(ObjContainer, activeDamageSlider),
+        DM_WIRE(ObjContainer, horn),
 
         // The director: the level flow's panels, buttons and sounds.
         DM_WIRE(GameDisp, titleText),
@@ -220,7 +218,7 @@ SceneWires PlayWires() {
         IcebergCapacity(),
         DM_WIRE(IslandsGen, shipHandOver),
         DM_WIRE(IslandsGen, buildT).Optional("the building routine makes its own parent"),
-        DM_WIRE(IslandsGen, procHarbour).NotBuiltYet(kHarbour),
+        DM_WIRE(IslandsGen, procHarbour),
 
         // The sea: its plane, far planes, calm look, and what it reads from the level.
         DM_WIRE(WaveGenerator, calmMaterial),
@@ -351,7 +349,7 @@ std::vector<wiring::Wire<ShipNew>> ShipWires(const ShipNew& ship) {
         DM_TEMPLATE_WIRE(ShipNew, day_nightRenderer1)
             .Optional("a second window renderer, for the hulls that have one"),
         DM_TEMPLATE_WIRE(ShipNew, sternRigid).NotBuiltYet(kDeformation),
-        DM_TEMPLATE_WIRE(ShipNew, activeShip).NotBuiltYet(kTraffic),
+        DM_TEMPLATE_WIRE(ShipNew, activeShip),
     };
     using Type = ShipNew::ShipType;
     if (ship.shipType == Type::AziPod) {

@@ -6,7 +6,7 @@
 namespace dm::layers {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 4> kNamed{{
+constexpr std::array<std::pair<std::string_view, int>, 5> kNamed{{
     {"Default", kDefault},
     {"StaticShip", kStaticShip},
     {"Sky", kSky},
