@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -71,7 +72,8 @@ TEST(MenuFlow, FirstStartAsksAboutAdvertsThenALevelIsPlayedAndLeft) {
 }
 
 TEST(MenuFlow, TheSettingsAreKeptForTheNextRun) {
-    const fs::path dir = fs::temp_directory_path() / "dockmaster-menu-settings";
+    const fs::path dir =
+        fs::temp_directory_path() / ("dockmaster-menu-settings-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "settings.db").string();
