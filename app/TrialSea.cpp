@@ -14,7 +14,6 @@
 #include "game/ship/ShipNew.h"
 #include "math/Angles.h"
 #include "physics/Rigidbody.h"
-#include "ui/EventSystem.h"
 #include "ui/Rect.h"
 
 namespace dm::app {
@@ -32,7 +31,7 @@ constexpr float kLookSeconds = 0.5f;
 constexpr float kSteadySwing = 0.1f;  // degrees a second
 constexpr int kSteadyLooks = 10;
 // The steering gear rests within its dead band of the order, so a hand that wants the helm
-// at an angle orders that much beyond it.
+// at an angle orders that much beyond it, on the side the helm has to move to.
 constexpr float kBeyondDeadBand = Rudder::kDeadBand - 0.1f;
 
 // The share of pod power a bridge would give for a telegraph order.
@@ -109,18 +108,16 @@ void TrialSea::Helm(float degrees) {
                 pods->AzipodZeroSet(i);
             } else if (dial) {
                 // A pod turned anticlockwise on its dial swings the ship to starboard.
-                pods->AzipodSet(i, FingerAt(*dial, pods->NeutralAngle() - degrees, dial->size().y / 3));
+                const float reach = dial->size().y / 3;
+                pods->AzipodSet(i, FingerAt(*dial, pods->NeutralAngle() - degrees, reach));
             }
         }
         return;
     }
     Rudder* helm = world_.FindObjectOfType<Rudder>();
     if (!helm || !helm->steeringPan) return;
-    if (degrees == 0) {
-        helm->RudderZero();
-        return;
-    }
-    // Beyond the dead band on the side the helm has to move to.
+    // Even amidships is ordered past the dead band, by the lever: the MIDSHIPS button stops the
+    // gear a dead band short of it.
     const float order = std::abs(degrees) >= Rudder::kMaxAngle
                             ? std::copysign(Rudder::kMaxAngle, degrees)
                             : degrees + std::copysign(kBeyondDeadBand, degrees - helm->rudderAngle);

@@ -10,6 +10,9 @@
 
 #include "SeaTrial.h"
 #include "TrialManoeuvres.h"
+#include "TrialSea.h"
+#include "game/bridge/Rudder.h"
+#include "game/ship/ShipNew.h"
 #include "content/ships/ShipCatalog.h"
 
 namespace dm::app {
@@ -78,6 +81,25 @@ TEST(SeaTrialOrder, AtFullStormTheSmallCraftMayGoButAHalfStormLeavesTheLaunchUp)
     EXPECT_LT(half.largestRoll, 100);
 }
 
+TEST(TrialSea, TheStormsWindBlowsOnHerBeamAndTheHelmRestsWhereOrdered) {
+    TrialSea sea(kYacht, kTrialStorm);
+    sea.Step();
+    sea.WindOnTheBeam();
+    for (int i = 0; i < 50; ++i) sea.Step();
+    // Beam wind pushes 2 units sideways (the gusts swing it a little), head wind 0.08.
+    EXPECT_GT(std::abs(sea.ship().baseShipWindForce.x), 1.9f);
+    EXPECT_LT(std::abs(sea.ship().baseShipWindForce.z), 0.03f);
+
+    // (An order within a degree of amidships is amidships: a small helm is put on from there.)
+    for (float helm : {10.f, -10.f, 3.f, 0.f, 1.5f, -20.f}) {
+        sea.Helm(helm);
+        for (int i = 0; i < 100; ++i) sea.Step();
+        const Rudder* wheel = Rudder::instance();
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_NEAR(wheel->rudderAngle, helm, 0.15f) << "ordered " << helm;
+    }
+}
+
 struct OvershootCase {
     float lengthOverSpeed, limit;
 };
@@ -129,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MissCase{"init", [](TrialResult& r) { r.initialTurning = 2.6f; }},
                       MissCase{"init", [](TrialResult& r) { r.initiallyTurned = false; }},
                       MissCase{"10/10", [](TrialResult& r) { r.zigZag10.firstOvershoot = 15.5f; }},
-                      MissCase{"10/10 2nd", [](TrialResult& r) { r.zigZag10.secondOvershoot = 30.5f; }},
+                      MissCase{"10/10 2nd",
+                               [](TrialResult& r) { r.zigZag10.secondOvershoot = 30.5f; }},
                       MissCase{"10/10,10/10 2nd", [](TrialResult& r) { r.zigZag10.done = false; }},
                       MissCase{"20/20", [](TrialResult& r) { r.zigZag20.firstOvershoot = 25.5f; }},
                       MissCase{"roll0", [](TrialResult& r) { r.stormStopped.capsized = true; }},
