@@ -172,8 +172,9 @@ stored settings)
   --mines N             sea mines
 
 Sea trial
-  trial                 every ship (or the one --ship names) on calm water, headless:
-                        full-ahead speed, turning circle and stopping track, one line each;
+  trial                 every ship (or the one --ship names), headless: full-ahead speed,
+                        turning circle, stopping track, initial turning, the 10/10 and 20/20
+                        zig-zags, and the largest roll in a storm of 0.5, one line each;
                         exits 1 when a ship misses the usual manoeuvrability criteria
 
   --help                this text

@@ -52,8 +52,8 @@ std::string TrialResult::Misses() const {
     AddMiss(misses, !stopped || stopping > kMaxStopping, "stop");
     AddMiss(misses, !initiallyTurned || initialTurning > kMaxInitialTurning, "init");
     AddMiss(misses, !zigZag10.done || zigZag10.firstOvershoot > first10, "10/10");
-    AddMiss(misses, !zigZag10.done || zigZag10.secondOvershoot > first10 + kSecondOvershootAllowance,
-            "10/10 2nd");
+    const float second10 = first10 + kSecondOvershootAllowance;
+    AddMiss(misses, !zigZag10.done || zigZag10.secondOvershoot > second10, "10/10 2nd");
     AddMiss(misses, !zigZag20.done || zigZag20.firstOvershoot > kMaxFirstOvershoot20, "20/20");
     AddMiss(misses, stormStopped.capsized, "roll0");
     AddMiss(misses, stormUnderway.capsized, "roll7");

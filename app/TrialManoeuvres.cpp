@@ -12,9 +12,6 @@ namespace {
 
 constexpr float kFullHelm = 90;
 constexpr float kPodHardOver = 35;  // degrees off neutral: a pod ship's hard turn
-// The helmsman keeping a course in a storm: this much helm for each degree off it, no more
-// than the limit, looked at this often.
-constexpr float kCourseGain = 2, kCourseHelmLimit = 20, kCourseLookSeconds = 1;
 
 float TrackStep(Vec3& last, const Vec3& now) {
     const float run = glm::length(Vec3{now.x - last.x, 0, now.z - last.z});
@@ -26,6 +23,7 @@ float TrackStep(Vec3& last, const Vec3& now) {
 
 void TurningCircle(int shipIndex, float length, TrialResult& result) {
     TrialSea sea(shipIndex);
+    sea.Settle();
     float speed = 0;
     result.speedSeconds = sea.RunUpToSpeed(speed);
     result.knots = 2 * speed;
@@ -54,6 +52,7 @@ void TurningCircle(int shipIndex, float length, TrialResult& result) {
 
 void StoppingTrack(int shipIndex, float length, TrialResult& result) {
     TrialSea sea(shipIndex);
+    sea.Settle();
     float speed = 0;
     sea.RunUpToSpeed(speed);
     ShipNew& ship = sea.ship();
@@ -79,8 +78,15 @@ void StoppingTrack(int shipIndex, float length, TrialResult& result) {
 ZigZagResult ZigZag(int shipIndex, float helm, float length, TrialResult* initialTurning) {
     ZigZagResult zz;
     TrialSea sea(shipIndex);
+    sea.Settle();
     float speed = 0;
-    sea.RunUpToSpeed(speed);
+    Helmsman approach(sea);
+    sea.RunUpToSpeed(speed, &approach);
+    const float approached = sea.time();
+    while (!approach.Steady() && sea.time() - approached < kLongestRun) {
+        sea.Step();
+        approach.Steer();
+    }
     ShipNew& ship = sea.ship();
     Vec3 last = ship.transform().position();
     float track = 0;
@@ -139,23 +145,17 @@ StormRide RideTheStorm(int shipIndex, bool underway) {
     StormRide ride;
     TrialSea sea(shipIndex, kTrialStorm);
     ShipNew& ship = sea.ship();
+    // Her first step sets her up and links her controls; the storm is ridden from the start.
+    sea.Step();
     sea.WindOnTheBeam();
     if (underway) sea.Order(kHalfAhead);
-    HeadingChange course(sea.Heading());
-    float nextLook = 0, helm = 0;
-    while (sea.time() < kStormSeconds) {
-        sea.Step();
-        const float off = course.Update(sea.Heading());
+    Helmsman helmsman(sea);
+    for (;;) {
         ride.largestRoll = std::max(ride.largestRoll, std::abs(sea.Roll()));
         if (!ship.overkillCheck) ride.capsized = true;
-        if (underway && sea.time() >= nextLook) {
-            nextLook = sea.time() + kCourseLookSeconds;
-            const float wanted = std::clamp(-kCourseGain * off, -kCourseHelmLimit, kCourseHelmLimit);
-            if (std::abs(wanted - helm) >= 1) {
-                helm = wanted;
-                sea.Helm(std::abs(helm) < 1 ? 0.f : helm);
-            }
-        }
+        if (sea.time() >= kStormSeconds) break;
+        sea.Step();
+        if (underway) helmsman.Steer();
     }
     return ride;
 }

@@ -1,5 +1,6 @@
 #include "TrialSea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "game/ship/ShipNew.h"
 #include "math/Angles.h"
 #include "physics/Rigidbody.h"
-#include "ui/EventSystem.h"
 #include "ui/Rect.h"
 
 namespace dm::app {
@@ -24,8 +24,14 @@ constexpr float kSteadyWindow = 20;      // speed steady over this many seconds.
 constexpr float kSteadyChange = 0.002f;  // ...within this share
 constexpr float kSettleSeconds = 2;
 constexpr float kBeam = 90;  // degrees off the bow
+// The helmsman: this much helm for each degree off the course and for each degree a second of
+// swing, no more than the limit, and no change smaller than the wheel's least.
+constexpr float kCourseGain = 1, kSwingGain = 4, kCourseHelmLimit = 20, kSmallestHelm = 0.2f;
+constexpr float kLookSeconds = 0.5f;
+constexpr float kSteadySwing = 0.1f;  // degrees a second
+constexpr int kSteadyLooks = 10;
 // The steering gear rests within its dead band of the order, so a hand that wants the helm
-// at an angle orders that much beyond it.
+// at an angle orders that much beyond it, on the side the helm has to move to.
 constexpr float kBeyondDeadBand = Rudder::kDeadBand - 0.1f;
 
 // The share of pod power a bridge would give for a telegraph order.
@@ -49,7 +55,9 @@ Vec2 FingerAt(const ui::Rect& dial, float degrees, float reach) {
 TrialSea::TrialSea(int shipIndex, float stormForce, std::uint32_t seed)
     : seed_(seed), scene_(world_, shipIndex, stormForce) {
     ship_ = scene_.ship;
-    // Let the ship set itself up, link its controls and settle on the water.
+}
+
+void TrialSea::Settle() {
     while (time_ < kSettleSeconds) Step();
     time_ = 0;
 }
@@ -100,30 +108,30 @@ void TrialSea::Helm(float degrees) {
                 pods->AzipodZeroSet(i);
             } else if (dial) {
                 // A pod turned anticlockwise on its dial swings the ship to starboard.
-                pods->AzipodSet(i, FingerAt(*dial, pods->NeutralAngle() - degrees, dial->size().y / 3));
+                const float reach = dial->size().y / 3;
+                pods->AzipodSet(i, FingerAt(*dial, pods->NeutralAngle() - degrees, reach));
             }
         }
         return;
     }
     Rudder* helm = world_.FindObjectOfType<Rudder>();
     if (!helm || !helm->steeringPan) return;
-    if (degrees == 0) {
-        helm->RudderZero();
-        return;
-    }
+    // Even amidships is ordered past the dead band, by the lever: the MIDSHIPS button stops the
+    // gear a dead band short of it.
     const float order = std::abs(degrees) >= Rudder::kMaxAngle
                             ? std::copysign(Rudder::kMaxAngle, degrees)
-                            : degrees + std::copysign(kBeyondDeadBand, degrees);
+                            : degrees + std::copysign(kBeyondDeadBand, degrees - helm->rudderAngle);
     ui::Rect& pan = *helm->steeringPan;
     helm->RudderSet(FingerAt(pan, order, pan.size().y / 2));
 }
 
-float TrialSea::RunUpToSpeed(float& steadySpeed) {
+float TrialSea::RunUpToSpeed(float& steadySpeed, Helmsman* helmsman) {
     Order(kFullAhead);
     std::vector<float> history;
     const int window = static_cast<int>(kSteadyWindow / kTrialFrame);
     while (time_ < kLongestRun) {
         Step();
+        if (helmsman) helmsman->Steer();
         history.push_back(ForwardSpeed());
         const int n = static_cast<int>(history.size());
         if (n > window && history[n - 1] > 0.1f &&
@@ -149,6 +157,24 @@ float TrialSea::ForwardSpeed() const {
 float TrialSea::Heading() const { return ship_->transform().eulerAngles().y; }
 
 float TrialSea::Roll() const { return math::DeltaAngle(0, ship_->transform().eulerAngles().z); }
+
+Helmsman::Helmsman(TrialSea& sea) : sea_(sea), course_(sea.Heading()) {}
+
+void Helmsman::Steer() {
+    const float off = course_.Update(sea_.Heading());
+    if (sea_.time() < nextLook_) return;
+    nextLook_ = sea_.time() + kLookSeconds;
+    const float swing = (off - lastOff_) / kLookSeconds;
+    lastOff_ = off;
+    steadyLooks_ = std::abs(swing) < kSteadySwing ? steadyLooks_ + 1 : 0;
+    const float wanted =
+        std::clamp(-kCourseGain * off - kSwingGain * swing, -kCourseHelmLimit, kCourseHelmLimit);
+    if (std::abs(wanted - helm_) < kSmallestHelm) return;
+    helm_ = std::abs(wanted) < kSmallestHelm ? 0.f : wanted;
+    sea_.Helm(helm_);
+}
+
+bool Helmsman::Steady() const { return steadyLooks_ >= kSteadyLooks; }
 
 TrialSea::Seed::Seed(std::uint32_t seed) { Random::InitState(seed); }
 

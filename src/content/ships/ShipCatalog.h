@@ -25,9 +25,11 @@ struct ShipParticulars {
     float length, beam, draught;  // metres
     float knots;                  // service speed at full ahead
     // Handling aimed for, in ship lengths: tactical diameter at full helm, stopping track
-    // from full ahead to full astern.
+    // from full ahead to full astern, and the way she runs before 10° of helm has turned her
+    // 10° — how soon she answers, which is also how soon she checks her swing.
     float turnLengths;
     float stopLengths;
+    float answerLengths;
     float bridgeAt;  // the bridge's place along the hull, in lengths from midships (+ ahead)
 };
 

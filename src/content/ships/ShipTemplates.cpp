@@ -98,9 +98,23 @@ Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent,
     return &p;
 }
 
+// Every ship's tuning, worked out once: finding how she answers the helm takes a few thousand
+// small steps, and a level places many ships.
+const ShipTuning& TuningOf(int index) {
+    static const std::vector<ShipTuning> tunings = [] {
+        std::vector<ShipTuning> all;
+        for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
+            const ShipParticulars& s = ShipCatalog()[i];
+            const Engines e = EnginesOf(s, static_cast<int>(i));
+            all.push_back(Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare));
+        }
+        return all;
+    }();
+    return tunings.at(static_cast<std::size_t>(index));
+}
+
 GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
-    const Engines engines = EnginesOf(s, index);
-    const ShipTuning t = Tune(s, engines.orders.fullAhead, engines.orders.fullAstern, engines.asternShare);
+    const ShipTuning& t = TuningOf(index);
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
     const models::HullShape shape = ShapeOf(s, F, index);
     const float bridgeEye = shape.bridgeEye;  // above the deck
