@@ -22,6 +22,7 @@
 #include "nav/NavMeshSurface.h"
 #include "physics/Collision.h"
 #include "physics/Rigidbody.h"
+#include "render/ParticleSystem.h"
 #include "store/Json.h"
 #include "ui/Slider.h"
 
@@ -198,6 +199,10 @@ TEST(Traffic, AHitShipIsThrottledAndGoesDownEvenFarOff) {
     hit.OnCollisionEnter(ram);
     s.GameSeconds(2);
     ASSERT_TRUE(hit.activeDamageSlider);
+    const ui::Slider& gauge = *hit.activeDamageSlider;
+    ASSERT_TRUE(gauge.fillRect) << "the gauge's red bar fills with the flooding";
+    EXPECT_NEAR(gauge.value(), 5 * hit.sumMass, 1e-4);
+    EXPECT_NEAR(gauge.fillRect->anchorMax.x, gauge.normalizedValue(), 1e-4);
     EXPECT_FLOAT_EQ(a.nearSqrDist, 10 * registry.activeFloatDistance);
     EXPECT_LT(a.maxForce, fullForce);
     EXPECT_NEAR(a.maxForce,
@@ -214,6 +219,24 @@ TEST(Traffic, AHitShipIsThrottledAndGoesDownEvenFarOff) {
     s.GameSeconds(120);
     ASSERT_TRUE(alive);
     EXPECT_LT(a.transform().position().y, -20.f) << "down to the sea bed";
+}
+
+TEST(Traffic, TheSceneHoldsTheExplosionWithItsSoundAndTheTrafficHorn) {
+    SeaLevel s({.level = 20, .traffic = 1});
+    const ObjContainer& registry = *s.world.FindObjectOfType<ObjContainer>();
+    ASSERT_TRUE(registry.shipExplosion);
+    ASSERT_TRUE(registry.testLine);
+    ASSERT_TRUE(registry.activeDamageSlider);
+    EXPECT_FALSE(registry.activeDamageSlider->activeSelf()) << "the gauge waits to be copied";
+    GameObject& blast = s.world.Instantiate(registry.shipExplosion, &s.ship());
+    EXPECT_FALSE(blast.activeSelf()) << "the one who sets it off switches it on";
+    EXPECT_FALSE(blast.GetComponentsInChildren<ParticleSystem>(true).empty());
+    const AudioSource* bang = blast.GetComponentInChildren<AudioSource>(true);
+    ASSERT_NE(bang, nullptr);
+    EXPECT_TRUE(bang->playOnAwake);
+    ASSERT_NE(bang->clip, nullptr);
+    EXPECT_EQ(bang->clip->name, "ship_explosion");
+    EXPECT_EQ(registry.horn->clip->name, "traffic_horn");
 }
 
 }  // namespace
