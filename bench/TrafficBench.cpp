@@ -29,7 +29,8 @@ constexpr float kRingFar = 3500;
 
 int TrafficCount(const World& world) {
     int n = 0;
-    for (const ActiveShip* a : world.FindObjectsOfType<ActiveShip>()) n += a->enabled();
+    for (const ActiveShip* a : world.FindObjectsOfType<ActiveShip>())
+        n += a->enabled();
     return n;
 }
 
@@ -49,17 +50,20 @@ struct BusySea : app::GameRig {
         Seconds(kWarmUp);
     }
     void Seconds(float s) {
-        for (int f = 0; f < static_cast<int>(s / kFrame); ++f) Frame(kFrame);
+        for (int f = 0; f < static_cast<int>(s / kFrame); ++f)
+            Frame(kFrame);
     }
 };
 
 void BM_TrafficSeconds(benchmark::State& state) {
     BusySea sea(static_cast<int>(state.range(0)));
-    for (auto _ : state) sea.Seconds(kMeasured);
+    for (auto _ : state)
+        sea.Seconds(kMeasured);
     state.counters["sim_s/s"] = benchmark::Counter(
         kMeasured * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(TrafficCount(sea.world)) + " traffic ships, " +
-                   std::to_string(sea.world.FindObjectsOfType<Component>(true).size()) + " components");
+                   std::to_string(sea.world.FindObjectsOfType<Component>(true).size()) +
+                   " components");
 }
 BENCHMARK(BM_TrafficSeconds)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

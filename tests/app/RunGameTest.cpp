@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Game.h"
 #include "game/state/Keys.h"
 #include "store/SettingsStore.h"
@@ -19,10 +21,10 @@ namespace fs = std::filesystem;
 struct RunGameTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        // The process id keeps apart the same test run at once from other checkouts.
         dir = fs::temp_directory_path() /
-              ("dockmaster-run-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+              ("dockmaster-run-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

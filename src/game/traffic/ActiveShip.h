@@ -43,16 +43,16 @@ public:
     float torque = 0;     // turning command about the world vertical
     float dist2 = 0;      // squared distance to the player's ship, m²
     float freeDistSet = kFreeSailReach;  // squared radius at which a mark counts as reached
-    float angle = 0;       // degrees from the heading (astern when reversing) to the mark, + starboard
-    float freeDist2 = 0;   // squared distance to the mark, m²
-    float dAngle = 0;      // avoidance turn added to `angle`, degrees
-    float forceTorque = 1;  // force factor while turning, 0.5 to 1
-    float baseForce = 0;    // force the obstacle rays allow
+    float angle = 0;  // degrees from the heading (astern when reversing) to the mark, + starboard
+    float freeDist2 = 0;                       // squared distance to the mark, m²
+    float dAngle = 0;                          // avoidance turn added to `angle`, degrees
+    float forceTorque = 1;                     // force factor while turning, 0.5 to 1
+    float baseForce = 0;                       // force the obstacle rays allow
     float bowRayPoint = 0, sternRayPoint = 0;  // bow ahead of / stern behind the origin, +2 m
     float nearSqrDist = 0;  // full physics within this squared distance of the player's ship
     std::int32_t markInd = 0;
-    std::int32_t k_Ahead = 1;  // 1 sailing ahead, -1 astern
-    std::int32_t setInd = 0;   // berth slot of an Enter ship
+    std::int32_t k_Ahead = 1;       // 1 sailing ahead, -1 astern
+    std::int32_t setInd = 0;        // berth slot of an Enter ship
     std::array<Vec3, 3> lineDir{};  // ray directions in the ship's frame: port, ahead, starboard
     std::vector<Vec3> navPath;      // the route: corners in world space
     bool isNear = true;             // full physics (buoyancy, free motion)
@@ -60,8 +60,8 @@ public:
     RoutineHandle freeSail, stopCheck;
     NavMeshPath navMeshPath;
     std::array<Ref<LineRenderer>, 4> lineRenderers;  // the three rays and the route
-    Vec3 aheadPoint{0, 0, 0};     // far destination of a FreeSail ship
-    Vec3 nextMarkCoord{0, 0, 0};  // the mark steered for
+    Vec3 aheadPoint{0, 0, 0};                        // far destination of a FreeSail ship
+    Vec3 nextMarkCoord{0, 0, 0};                     // the mark steered for
     std::array<float, 3> hitDist{};  // per ray: distance to the first hit, or kNoHit
     bool hornNear = false;           // the horn has sounded for this approach
     Ref<ShipNew> shipNew;
@@ -123,6 +123,7 @@ private:
     Routine BerthStop();
     void GoFar();   // flat and frozen, far from the player
     void GoNear();  // floating and free
+    void SetWakeFoam(bool on);
     void Lost();
     float SpeedSqr() const;
     // Pushing for well over the stuck speed and making less: aground or jammed.
@@ -136,10 +137,10 @@ private:
     float fullForce_ = 0;       // maxForce as the template set it
     float thrustPerForce_ = 0;  // newtons-like units of thrust per unit of `force`
     float torquePerUnit_ = 0;   // units of torque per unit of `torque`
+    float screwFoamRate_ = 0;   // the wash of the screws while near, particles a second
     bool isBerthed_ = false;
-    bool isStuck_ = false;  // the reversal waits to see whether the ship is still held
     bool hasReversed_ = false;  // the one reversal is spent
-    bool isLost_ = false;   // foundered or capsized: the engine stopped for good
+    bool isLost_ = false;       // foundered or capsized: the engine stopped for good
 };
 
 }  // namespace dm
