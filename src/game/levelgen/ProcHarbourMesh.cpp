@@ -24,8 +24,8 @@ namespace {
 // The inland point each coast angle's land is fanned to: east of the channel for the first
 // quarter, west for the last, the basin's northern rim between.
 constexpr std::int32_t kEastUpTo = 91, kWestFrom = 270;
-constexpr float kCoastSlopeSeed = 10;  // noise row of the coast's slope
-constexpr float kBasinDepth = -500;  // the basin's floor falls to this under its middle
+constexpr float kCoastSlopeSeed = 10;    // noise row of the coast's slope
+constexpr float kBasinDepth = -500;      // the basin's floor falls to this under its middle
 constexpr float kBasinFloorPerRow = -5;  // the floor's deepest point, z = -5 × startPos
 
 }  // namespace
@@ -43,7 +43,8 @@ void ProcHarbour::Coast() {
         const float inland = i < kEastUpTo ? kBasinHalfWidth : i > kWestFrom ? -kBasinHalfWidth : 0;
         const bool after = i > segmentStart;
         BuildShoreline(meshBuilder, {s * r1, 0, -co * r1}, {s * a / baseR, co * a / baseR}, false);
-        BuildShoreline(meshBuilder, {s * r2, hBase, -co * r2}, {s * r2 / baseR, co * r2 / baseR}, false);
+        BuildShoreline(meshBuilder, {s * r2, hBase, -co * r2}, {s * r2 / baseR, co * r2 / baseR},
+                       false);
         BuildShoreline(meshBuilder, {inland, hBase, 0}, {inland / baseR, 0}, after);
         indIsland = static_cast<std::int32_t>(meshBuilder.vertices.size()) - 1;
         // 3: the coast's collider, one segment every two degrees along the waterline.
@@ -114,9 +115,10 @@ void ProcHarbour::CommitMesh() {
     const auto& v = meshBuilder.vertices;
     const auto& uv = meshBuilder.uvs;
     for (std::size_t k = 0; k + 2 < meshBuilder.indices.size(); k += 3) {
-        const std::array<std::size_t, 3> corner{static_cast<std::size_t>(meshBuilder.indices[k]),
-                                                static_cast<std::size_t>(meshBuilder.indices[k + 1]),
-                                                static_cast<std::size_t>(meshBuilder.indices[k + 2])};
+        const std::array<std::size_t, 3> corner{
+            static_cast<std::size_t>(meshBuilder.indices[k]),
+            static_cast<std::size_t>(meshBuilder.indices[k + 1]),
+            static_cast<std::size_t>(meshBuilder.indices[k + 2])};
         const Vec3 n = glm::cross(v[corner[1]] - v[corner[0]], v[corner[2]] - v[corner[0]]);
         const float length = glm::length(n);
         const Vec3 normal = length > 0 ? n / length : Vec3{0, 1, 0};

@@ -43,7 +43,8 @@ void ProcHarbour::PathCalculation() {
     if (NavMeshSurface* surface = NavMeshSurface::Of(world())) surface->BuildNavMesh();
 }
 
-std::vector<Vec3> ProcHarbour::CreatePath(const Vec3& startPos, const Vec3& endPos, const Color& lineColor) {
+std::vector<Vec3> ProcHarbour::CreatePath(const Vec3& startPos, const Vec3& endPos,
+                                          const Color& lineColor) {
     NavMeshSurface* surface = NavMeshSurface::Of(world());
     if (!surface) return {};
     surface->BuildNavMesh();

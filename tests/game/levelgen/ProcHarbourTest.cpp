@@ -36,9 +36,11 @@ using Triangles = std::vector<std::int32_t>;
 template <class Append>
 Triangles Added(int n, Append append) {
     MeshBuilder b;
-    for (int i = 0; i < 8; ++i) b.vertices.push_back({0, 0, 0});  // two earlier rows' worth
+    for (int i = 0; i < 8; ++i)
+        b.vertices.push_back({0, 0, 0});  // two earlier rows' worth
     const std::size_t before = b.indices.size();
-    for (int i = 0; i < n; ++i) append(b, i == n - 1);
+    for (int i = 0; i < n; ++i)
+        append(b, i == n - 1);
     return {b.indices.begin() + static_cast<std::ptrdiff_t>(before), b.indices.end()};
 }
 
@@ -54,7 +56,9 @@ TEST(ProcHarbour, TheCoastAndTheChannelJoinTheirVerticesToTheOnesBefore) {
         harbour.BuildChannel(b, {0, 0, 0}, {0, 0}, last);
     });
     EXPECT_EQ(channel, (Triangles{8, 7, 1, 8, 1, 2}));
-    EXPECT_TRUE(Added(1, [&](MeshBuilder& b, bool) { harbour.BuildChannel(b, {0, 0, 0}, {0, 0}, false); }).empty());
+    EXPECT_TRUE(Added(1, [&](MeshBuilder& b, bool) {
+                    harbour.BuildChannel(b, {0, 0, 0}, {0, 0}, false);
+                }).empty());
 }
 
 TEST(ProcHarbour, AStretchLiesHalfwayLooksAtItsFarEndAndIsAsLongAsTheGap) {
@@ -81,7 +85,8 @@ TEST(ProcHarbour, TheBasinHoldsTwentyBerthSlotsClearOfItsBanks) {
     const float last = ProcHarbour::kEnterTo.x + ProcHarbour::kBerthSlotFirst +
                        ProcHarbour::kBerthSlotStep * static_cast<float>(slots - 1);
     EXPECT_LE(last, ProcHarbour::kBasinHalfWidth - ProcHarbour::kSlotBankClearance);
-    EXPECT_GT(last + ProcHarbour::kBerthSlotStep, ProcHarbour::kBasinHalfWidth - ProcHarbour::kSlotBankClearance);
+    EXPECT_GT(last + ProcHarbour::kBerthSlotStep,
+              ProcHarbour::kBasinHalfWidth - ProcHarbour::kSlotBankClearance);
 }
 
 TEST(ProcHarbour, TheLandTakesItsNightMaterialAtDuskAndItsOwnAgainAtDawn) {
@@ -92,7 +97,8 @@ TEST(ProcHarbour, TheLandTakesItsNightMaterialAtDuskAndItsOwnAgainAtDawn) {
     MeshRenderer& drawn = land.AddComponent<MeshRenderer>();
     ProcHarbour& harbour = land.AddComponent<ProcHarbour>();
     std::vector<MaterialRef> materials;
-    for (int i = 0; i < 6; ++i) materials.push_back(std::make_shared<Material>("Land" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i)
+        materials.push_back(std::make_shared<Material>("Land" + std::to_string(i)));
     harbour.materials = materials;
     h.Frames(1);  // its start: without a level it lays nothing out, but it hears the days
     const std::size_t chosen = static_cast<std::size_t>(harbour.matNum);
