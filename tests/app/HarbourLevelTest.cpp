@@ -98,9 +98,12 @@ TEST_P(EveryHarbourLevel, StartsAfloatAtSeaWithTheBerthUpTheChannel) {
     EXPECT_GT(miles * Indicator::kMile, 0.8f * sailed) << "the channel is longer than the way in";
     EXPECT_LT(miles * Indicator::kMile, 1.5f * sailed + 500);
 
-    // Both routes were planned; the lanes that shaped them are gone.
-    EXPECT_GE(h.shipPathExit.size(), 2u);
-    EXPECT_GE(h.shipPathEnter.size(), 2u);
+    // Both routes were planned all the way (a lane that shuts a sharp bend is opened there);
+    // the lanes that shaped them are gone.
+    ASSERT_GE(h.shipPathExit.size(), 2u);
+    ASSERT_GE(h.shipPathEnter.size(), 2u);
+    EXPECT_LT(glm::distance(h.shipPathExit.back() * Vec3{1, 0, 1}, ProcHarbour::kExitTo), 50.f);
+    EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 50.f);
     EXPECT_TRUE(s.world.FindObjectsOfType<NavMeshObstacle>(true).empty());
 }
 
@@ -153,6 +156,24 @@ TEST(HarbourLevel, TheInboundRouteIsPlannedWithoutTheOutboundLaneInTheWay) {
         glm::distance(h.shipPathEnter.front() * Vec3{1, 0, 1}, h.startPosEnter * Vec3{1, 0, 1}),
         60.f);
     EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 60.f);
+}
+
+TEST(HarbourLevel, ALaneThatShutsTheChannelIsOpenedWhereItsRouteStopped) {
+    SeaLevel s({.level = 30, .traffic = 0});
+    ProcHarbour& h = Harbour(s);
+    // An inbound lane of spheres right across the channel, halfway up it.
+    const Vec3 across = h.shipPathEnter[h.shipPathEnter.size() / 2];
+    GameObject& left = s.world.CreateObject("NoEnterLeft");
+    for (float x = -1000; x <= 1000; x += 25) {
+        GameObject& sphere = s.world.CreateObject("NoEnter", &left.transform());
+        sphere.transform().SetPosition({x, 0, across.z});
+        sphere.AddComponent<NavMeshObstacle>(20.f);
+    }
+    h.noEnterRight = &s.world.CreateObject("NoEnterRight");
+    h.noEnterLeft = &left;
+    h.PathCalculation();
+    ASSERT_FALSE(h.shipPathEnter.empty());
+    EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 50.f);
 }
 
 TEST(HarbourLevel, BuildingsStandOnTheFlatLandRoundTheBasin) {

@@ -44,7 +44,7 @@ constexpr float kMarkHeight = 5;
 constexpr float kRubbleTop = 0.25f, kRubbleFoot = -0.95f;  // 2.5 m over, 9.5 m under water
 constexpr float kRubbleCrown = 0.4f;                       // the crown's share of the foot
 constexpr Color kRubble{0.47f, 0.46f, 0.44f};
-constexpr float kLaneRadius = 45;  // a keep-out sphere, before the ships' own radius
+constexpr float kLaneRadius = 20;  // a keep-out sphere, before the ships' own radius
 
 // The quay along the basin's northern rim and the ships that lie at it.
 constexpr float kNorthQuayHalf = 800;

@@ -62,7 +62,7 @@ public:
     std::int32_t m_SegmentCount = 340;     // last coast angle, degrees
     std::int32_t segmentStart = 20;        // first coast angle, degrees
     std::int32_t segmentL = 20;            // metres per channel row
-    std::int32_t markDist = 10;            // rows between channel marks
+    std::int32_t markDist = 5;             // rows between channel marks
     float baseR = 4000;                    // base coast radius, metres
     float k_Perlin = 40;                   // degrees per unit of the coast-radius noise
     float perlinH = 12;                    // rows per unit of the bank-height noise
@@ -106,6 +106,9 @@ public:
 
     void LevelSet();
     void PathCalculation();
+    // One route through the lane of `lane`'s spheres; where they shut the channel they open.
+    std::vector<Vec3> LaneRoute(const Ref<GameObject>& lane, const Vec3& from, const Vec3& to,
+                                const Color& lineColor);
     std::vector<Vec3> CreatePath(const Vec3& startPos, const Vec3& endPos, const Color& lineColor);
 
     void BuildShoreline(MeshBuilder& builder, const Vec3& position, const Vec2& uv,
