@@ -44,8 +44,8 @@ void AddBurst(World& w, GameObject& parent, const Burst& b) {
 }
 
 ui::Rect& BuildGauge(World& world, ui::Rect& canvas) {
-    ui::Rect& gauge = panel::Widget(world, "ActiveDamageGauge", canvas, kGaugeSize, {0, 0},
-                                    {0, 0}, {0.5f, 0.5f});
+    ui::Rect& gauge =
+        panel::Widget(world, "ActiveDamageGauge", canvas, kGaugeSize, {0, 0}, {0, 0}, {0.5f, 0.5f});
     panel::Picture(gauge, "", kGaugeBack, false);
     ui::Rect& fill = ui::CreateWidget(world, kGaugeFillName, &gauge);
     // Stretched over the bar inside its border; the gauge's slider moves its right edge.
@@ -62,8 +62,10 @@ Template ShipExplosionTemplate() {
     return Template("ShipExplosion", [](World& w) -> GameObject& {
         GameObject& blast = w.CreateObject("ShipExplosion");
         AddBurst(w, blast, {"FireBall", 600, 18, 1.4f, 9, 60, {1, 0.5f, 0.1f, 1}, {0, 2, 0}});
-        AddBurst(w, blast, {"Debris", 200, 30, 2.5f, 1.5f, 40, {0.25f, 0.2f, 0.18f, 1}, {0, -9.81f, 0}});
-        AddBurst(w, blast, {"BlackSmoke", 120, 6, 12, 16, 30, {0.12f, 0.11f, 0.1f, 0.8f}, {0, 1.2f, 0}});
+        AddBurst(w, blast,
+                 {"Debris", 200, 30, 2.5f, 1.5f, 40, {0.25f, 0.2f, 0.18f, 1}, {0, -9.81f, 0}});
+        AddBurst(w, blast,
+                 {"BlackSmoke", 120, 6, 12, 16, 30, {0.12f, 0.11f, 0.1f, 0.8f}, {0, 1.2f, 0}});
         AudioSource& bang = panel::Sound(blast, kExplosionSound, false, true);
         bang.volume = 1;
         blast.SetActive(false);  // the one who sets it off switches it on

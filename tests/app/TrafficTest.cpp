@@ -22,6 +22,7 @@
 #include "nav/NavMeshSurface.h"
 #include "physics/Collision.h"
 #include "physics/Rigidbody.h"
+#include "render/ParticleSystem.h"
 #include "store/Json.h"
 #include "ui/Slider.h"
 
@@ -38,7 +39,9 @@ std::vector<ActiveShip*> Traffic(const World& world) {
     return found;
 }
 
-float Knots(const ActiveShip& a) { return glm::length(a.rig->velocity()) * kKnots; }
+float Knots(const ActiveShip& a) {
+    return glm::length(a.rig->velocity()) * kKnots;
+}
 
 // The player's ship out of the way, so that the traffic is left to itself.
 void ParkPlayer(SeaLevel& s, const Vec3& at) {
@@ -76,14 +79,16 @@ TEST(Traffic, SpiralShipsSailAndStayAfloat) {
     SeaLevel s({.level = 20, .traffic = 4});
     const std::vector<ActiveShip*> ships = Traffic(s.world);
     ASSERT_FALSE(ships.empty());
-    for (const ActiveShip* a : ships) EXPECT_EQ(a->shipType, ActiveShip::ShipType::FreeSail);
+    for (const ActiveShip* a : ships)
+        EXPECT_EQ(a->shipType, ActiveShip::ShipType::FreeSail);
     s.GameSeconds(30);
     float fastest = 0;
     for (int second = 30; second < 90; second += 10) {
         for (ActiveShip* a : Traffic(s.world)) {
             fastest = std::max(fastest, Knots(*a));
             if (a->state() != ActiveShip::State::Sinking) {
-                EXPECT_GT(a->transform().position().y, -5.f) << a->name() << " at " << second << " s";
+                EXPECT_GT(a->transform().position().y, -5.f)
+                    << a->name() << " at " << second << " s";
             }
         }
         s.GameSeconds(10);
@@ -94,8 +99,8 @@ TEST(Traffic, SpiralShipsSailAndStayAfloat) {
 // A chart with one sailing and one moored ship beside the player's.
 std::string SandboxChart() {
     SaveSand chart = SaveSand::NewChart();
-    chart.ships = {0, 300, 90, 4, 0,      // sailing north from 600 m north of the gate
-                   300, -300, 0, 4, 1};  // moored, 850 m south-east
+    chart.ships = {0,   300,  90, 4, 0,   // sailing north from 600 m north of the gate
+                   300, -300, 0,  4, 1};  // moored, 850 m south-east
     return ToJson(chart);
 }
 
@@ -189,8 +194,8 @@ TEST(Traffic, AHitShipIsThrottledAndGoesDownEvenFarOff) {
     contact.point = hit.transform().position() + Vec3{0, 0, 10};
     ram.contacts.push_back(contact);
     // The traffic ship stopped dead: a blow that opens a hole of 0.5, whatever the two masses.
-    const float massRatio = s.ship().gameObject().GetComponent<Rigidbody>()->mass() /
-                            hit.shipRigid->mass();
+    const float massRatio =
+        s.ship().gameObject().GetComponent<Rigidbody>()->mass() / hit.shipRigid->mass();
     hit.oldSpeed = {0, 0, 0.5f / (0.03f * massRatio)};
     hit.shipRigid->SetVelocity({0, 0, 0});
     s.ship().gameObject().GetComponent<ShipNew>()->oldSpeed =
@@ -198,13 +203,18 @@ TEST(Traffic, AHitShipIsThrottledAndGoesDownEvenFarOff) {
     hit.OnCollisionEnter(ram);
     s.GameSeconds(2);
     ASSERT_TRUE(hit.activeDamageSlider);
+    const ui::Slider& gauge = *hit.activeDamageSlider;
+    ASSERT_TRUE(gauge.fillRect) << "the gauge's red bar fills with the flooding";
+    EXPECT_NEAR(gauge.value(), 5 * hit.sumMass, 1e-4);
+    EXPECT_NEAR(gauge.fillRect->anchorMax.x, gauge.normalizedValue(), 1e-4);
     EXPECT_FLOAT_EQ(a.nearSqrDist, 10 * registry.activeFloatDistance);
     EXPECT_LT(a.maxForce, fullForce);
-    EXPECT_NEAR(a.maxForce,
-                0.1f + (fullForce - 0.1f) * std::clamp(1 - 5 * hit.sumMass, 0.f, 1.f), 0.01f);
+    EXPECT_NEAR(a.maxForce, 0.1f + (fullForce - 0.1f) * std::clamp(1 - 5 * hit.sumMass, 0.f, 1.f),
+                0.01f);
 
     ParkPlayer(s, {9000, 0, 9000});  // out of even the wider range: far
-    for (int i = 0; i < 120 && !hit.IsLost(); ++i) s.GameSeconds(1);
+    for (int i = 0; i < 120 && !hit.IsLost(); ++i)
+        s.GameSeconds(1);
     ASSERT_TRUE(hit.IsLost());
     s.GameSeconds(1);
     EXPECT_EQ(a.state(), ActiveShip::State::Sinking);
@@ -214,6 +224,24 @@ TEST(Traffic, AHitShipIsThrottledAndGoesDownEvenFarOff) {
     s.GameSeconds(120);
     ASSERT_TRUE(alive);
     EXPECT_LT(a.transform().position().y, -20.f) << "down to the sea bed";
+}
+
+TEST(Traffic, TheSceneHoldsTheExplosionWithItsSoundAndTheTrafficHorn) {
+    SeaLevel s({.level = 20, .traffic = 1});
+    const ObjContainer& registry = *s.world.FindObjectOfType<ObjContainer>();
+    ASSERT_TRUE(registry.shipExplosion);
+    ASSERT_TRUE(registry.testLine);
+    ASSERT_TRUE(registry.activeDamageSlider);
+    EXPECT_FALSE(registry.activeDamageSlider->activeSelf()) << "the gauge waits to be copied";
+    GameObject& blast = s.world.Instantiate(registry.shipExplosion, &s.ship());
+    EXPECT_FALSE(blast.activeSelf()) << "the one who sets it off switches it on";
+    EXPECT_FALSE(blast.GetComponentsInChildren<ParticleSystem>(true).empty());
+    const AudioSource* bang = blast.GetComponentInChildren<AudioSource>(true);
+    ASSERT_NE(bang, nullptr);
+    EXPECT_TRUE(bang->playOnAwake);
+    ASSERT_NE(bang->clip, nullptr);
+    EXPECT_EQ(bang->clip->name, "ship_explosion");
+    EXPECT_EQ(registry.horn->clip->name, "traffic_horn");
 }
 
 }  // namespace

@@ -38,21 +38,30 @@ const Vec3 kRayDirPort{-1, 0, 1.5f}, kRayDirAhead{0, 0, 1}, kRayDirStbd{1, 0, 1.
 
 const char* ActiveShip::StateName(State s) {
     switch (s) {
-        case State::Sailing: return "sailing";
-        case State::Stuck: return "stuck";
-        case State::Reversing: return "reversing";
-        case State::Berthed: return "berthed";
-        case State::Frozen: return "frozen";
-        case State::Sinking: return "sinking";
+        case State::Sailing:
+            return "sailing";
+        case State::Stuck:
+            return "stuck";
+        case State::Reversing:
+            return "reversing";
+        case State::Berthed:
+            return "berthed";
+        case State::Frozen:
+            return "frozen";
+        case State::Sinking:
+            return "sinking";
     }
     return "sailing";
 }
 
 const char* ActiveShip::TypeName(ShipType t) {
     switch (t) {
-        case ShipType::Enter: return "Enter";
-        case ShipType::Exit: return "Exit";
-        case ShipType::FreeSail: return "FreeSail";
+        case ShipType::Enter:
+            return "Enter";
+        case ShipType::Exit:
+            return "Exit";
+        case ShipType::FreeSail:
+            return "FreeSail";
     }
     return "FreeSail";
 }
@@ -61,7 +70,7 @@ ActiveShip::State ActiveShip::state() const {
     const ShipNew* ship = shipNew.get();
     if (isLost_ || (ship && ship->IsLost())) return State::Sinking;
     if (isBerthed_) return State::Berthed;
-    if (isStuck_ || Held()) return State::Stuck;
+    if (Held()) return State::Stuck;
     if (k_Ahead == -1) return State::Reversing;
     if (!isNear) return State::Frozen;
     return State::Sailing;
@@ -155,7 +164,6 @@ void ActiveShip::Lost() {
     isLost_ = true;
     StopRoutine(freeSail);
     StopRoutine(stopCheck);
-    isStuck_ = false;
     force = 0;
     torque = 0;
     if (!isNear) GoNear();

@@ -31,7 +31,9 @@ class ShipNew;
 class ActiveShip : public Component {
 public:
     enum class ShipType : std::int32_t { Enter = 0, Exit = 1, FreeSail = 2 };
-    // What the ship is doing, as the dump reports it.
+    // What the ship is doing, as the dump reports it: going down; stopped at its berth; held
+    // (aground or jammed: the engine pushes for well over the stuck speed, the ship makes
+    // less); backing off astern; sliding flat far from the player; or sailing.
     enum class State { Sailing, Stuck, Reversing, Berthed, Frozen, Sinking };
 
     // ----- the route and the commands, in the order the route follower uses them
@@ -41,16 +43,16 @@ public:
     float torque = 0;     // turning command about the world vertical
     float dist2 = 0;      // squared distance to the player's ship, m²
     float freeDistSet = kFreeSailReach;  // squared radius at which a mark counts as reached
-    float angle = 0;       // degrees from the heading (astern when reversing) to the mark, + starboard
-    float freeDist2 = 0;   // squared distance to the mark, m²
-    float dAngle = 0;      // avoidance turn added to `angle`, degrees
-    float forceTorque = 1;  // force factor while turning, 0.5 to 1
-    float baseForce = 0;    // force the obstacle rays allow
+    float angle = 0;  // degrees from the heading (astern when reversing) to the mark, + starboard
+    float freeDist2 = 0;                       // squared distance to the mark, m²
+    float dAngle = 0;                          // avoidance turn added to `angle`, degrees
+    float forceTorque = 1;                     // force factor while turning, 0.5 to 1
+    float baseForce = 0;                       // force the obstacle rays allow
     float bowRayPoint = 0, sternRayPoint = 0;  // bow ahead of / stern behind the origin, +2 m
     float nearSqrDist = 0;  // full physics within this squared distance of the player's ship
     std::int32_t markInd = 0;
-    std::int32_t k_Ahead = 1;  // 1 sailing ahead, -1 astern
-    std::int32_t setInd = 0;   // berth slot of an Enter ship
+    std::int32_t k_Ahead = 1;       // 1 sailing ahead, -1 astern
+    std::int32_t setInd = 0;        // berth slot of an Enter ship
     std::array<Vec3, 3> lineDir{};  // ray directions in the ship's frame: port, ahead, starboard
     std::vector<Vec3> navPath;      // the route: corners in world space
     bool isNear = true;             // full physics (buoyancy, free motion)
@@ -58,8 +60,8 @@ public:
     RoutineHandle freeSail, stopCheck;
     NavMeshPath navMeshPath;
     std::array<Ref<LineRenderer>, 4> lineRenderers;  // the three rays and the route
-    Vec3 aheadPoint{0, 0, 0};     // far destination of a FreeSail ship
-    Vec3 nextMarkCoord{0, 0, 0};  // the mark steered for
+    Vec3 aheadPoint{0, 0, 0};                        // far destination of a FreeSail ship
+    Vec3 nextMarkCoord{0, 0, 0};                     // the mark steered for
     std::array<float, 3> hitDist{};  // per ray: distance to the first hit, or kNoHit
     bool hornNear = false;           // the horn has sounded for this approach
     Ref<ShipNew> shipNew;
@@ -135,9 +137,8 @@ private:
     float thrustPerForce_ = 0;  // newtons-like units of thrust per unit of `force`
     float torquePerUnit_ = 0;   // units of torque per unit of `torque`
     bool isBerthed_ = false;
-    bool isStuck_ = false;  // the reversal waits to see whether the ship is still held
     bool hasReversed_ = false;  // the one reversal is spent
-    bool isLost_ = false;   // foundered or capsized: the engine stopped for good
+    bool isLost_ = false;       // foundered or capsized: the engine stopped for good
 };
 
 }  // namespace dm

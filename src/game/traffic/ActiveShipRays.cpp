@@ -16,8 +16,8 @@
 namespace dm {
 
 namespace {
-constexpr float kRayHeight = 5;        // above the origin: over the swell, under most decks
-constexpr float kFarAheadMin = 70;     // something this far ahead, and nothing to the sides,
+constexpr float kRayHeight = 5;         // above the origin: over the swell, under most decks
+constexpr float kFarAheadMin = 70;      // something this far ahead, and nothing to the sides,
 constexpr float kFarAheadForce = 0.4f;  // slows the ship in proportion to its distance
 constexpr float kSideClear = 200;
 constexpr float kStarboardCaution = 0.75f;  // something to starboard: a quarter less force

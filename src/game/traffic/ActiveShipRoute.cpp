@@ -30,7 +30,7 @@ constexpr float kSandboxStartDelay = 1;  // the chart's ships wait for the playe
 constexpr float kAheadReach = 6000;      // a free ship heads this far out
 constexpr float kPlanAhead = 100;        // routes start clear of the ship's own bow or stern
 constexpr float kBackOffTo = 300;
-constexpr float kHullProbe = 150;        // at least; longer hulls are probed from beyond the bow
+constexpr float kHullProbe = 150;  // at least; longer hulls are probed from beyond the bow
 constexpr float kHullProbeMargin = 20;
 constexpr float kRayPointBeyondHull = 2;
 constexpr float kStuckWatchSeconds = 5;
@@ -43,7 +43,9 @@ constexpr float kBerthSlotX = -100, kBerthSlotWidth = 50;
 constexpr float kExitOffing = 500;
 constexpr float kExitPassed = 50;
 
-Vec3 Level(const Vec3& v) { return {v.x, 0, v.z}; }
+Vec3 Level(const Vec3& v) {
+    return {v.x, 0, v.z};
+}
 }  // namespace
 
 Vec3 ActiveShip::Forward() const {
@@ -123,8 +125,8 @@ Routine ActiveShip::FreeSail(bool isStart) {
     while (markInd >= 0 && static_cast<std::size_t>(markInd) < navPath.size()) {
         nextMarkCoord = navPath[static_cast<std::size_t>(markInd)];
         const Vec3 heading = Forward() * static_cast<float>(k_Ahead);
-        angle = math::SignedAngle(heading, Level(nextMarkCoord - transform().position()),
-                                  {0, 1, 0});
+        angle =
+            math::SignedAngle(heading, Level(nextMarkCoord - transform().position()), {0, 1, 0});
         ForceTorqueCalc();
         const Vec3 d = nextMarkCoord - transform().position();
         freeDist2 = glm::dot(d, d);
@@ -208,9 +210,7 @@ Routine ActiveShip::StopCheck() {
 
 Routine ActiveShip::Reversal() {
     canStopCheck = false;
-    isStuck_ = true;
     co_await seconds(kStuckWatchSeconds);
-    isStuck_ = false;
     if (isLost_) co_return;
     if (SpeedSqr() < kStuckSpeedSqr) {
         hasReversed_ = true;

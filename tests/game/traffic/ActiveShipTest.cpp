@@ -61,7 +61,8 @@ struct TrafficScene {
         body.SetMass(10);
         body.SetUseGravity(false);
         o.AddComponent<BoxCollider>(Vec3{16, 10, length});
-        h.world.CreateObject("Foam", &o.transform()).AddComponent<ParticleSystem>().emissionRate = 50;
+        h.world.CreateObject("Foam", &o.transform()).AddComponent<ParticleSystem>().emissionRate =
+            50;
         ShipNew& ship = o.AddComponent<ShipNew>();
         ship.isActive = true;
         ship.shipRigid = &body;
@@ -108,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{{210, 210, 210}, 40, 0, "all clear: full force, no turn"},
         RayCase{{210, 80, 210}, 32, 0, "something far ahead, sides clear: slowed, no turn"},
         RayCase{{210, 99, 210}, 39.6f, 0, "just inside the ray"},
-        RayCase{{210, 210, 5}, 7.5f, 25 * (1 - 7.5f / 40) * -1, "close to starboard: a quarter less, turn to port"},
+        RayCase{{210, 210, 5},
+                7.5f,
+                25 * (1 - 7.5f / 40) * -1,
+                "close to starboard: a quarter less, turn to port"},
         RayCase{{5, 210, 210}, 10, 25 * (1 - 10.f / 40), "close to port: turn to starboard"},
         RayCase{{30, 60, 210}, 30, 25 * (1 - 30.f / 40), "the nearest hit rules"},
         RayCase{{20, 210, 20}, 15, 25 * (1 - 15.f / 40), "evenly blocked: to starboard"}));
@@ -179,7 +183,8 @@ TEST(ActiveShip, AnEnterShipComesInOffItsChannelAndStopsInItsSlot) {
     EXPECT_EQ(a.navPath[1], (Vec3{0, 0, 500}));
     EXPECT_EQ(a.navPath[2], (Vec3{40 - 100 + 150, 0, 900})) << "the slot of setInd 3";
     EXPECT_FLOAT_EQ(a.freeDistSet, 10000);
-    for (int s = 0; s < 400 && a.state() != State::Berthed; ++s) t.Seconds(1);
+    for (int s = 0; s < 400 && a.state() != State::Berthed; ++s)
+        t.Seconds(1);
     EXPECT_EQ(a.state(), State::Berthed);
     EXPECT_FLOAT_EQ(a.force, 0);
     EXPECT_FLOAT_EQ(a.torque, 0);
