@@ -110,22 +110,25 @@ void ProcHarbour::LevelSet() {
     if (segmentL <= 0 || markDist <= 0) {
         Log::Error("ProcHarbour: channel rows of " + std::to_string(segmentL) +
                    " m and marks every " + std::to_string(markDist) +
-                   " rows cannot be laid; using 20 m and 5 rows");
-        segmentL = segmentL <= 0 ? 20 : segmentL;
-        markDist = markDist <= 0 ? 5 : markDist;
+                   " rows cannot be laid; using " + std::to_string(kDefaultSegmentL) + " m and " +
+                   std::to_string(kDefaultMarkDist) + " rows");
+        segmentL = segmentL <= 0 ? kDefaultSegmentL : segmentL;
+        markDist = markDist <= 0 ? kDefaultMarkDist : markDist;
     }
     if (m_SegmentCount < segmentStart + 2) {
         Log::Error("ProcHarbour: the coast from " + std::to_string(segmentStart) + " to " +
-                   std::to_string(m_SegmentCount) + " degrees is no ring; using 20 to 340");
-        segmentStart = 20;
-        m_SegmentCount = 340;
+                   std::to_string(m_SegmentCount) + " degrees is no ring; using " +
+                   std::to_string(kDefaultSegmentStart) + " to " +
+                   std::to_string(kDefaultSegmentCount));
+        segmentStart = kDefaultSegmentStart;
+        m_SegmentCount = kDefaultSegmentCount;
     }
 
     StartAndGate();
     // 7
     meshBuilder = MeshBuilder{};
     Coast();
-    // Part 3: the channel, row by row from the basin to the mouth.
+    // The channel, row by row from the basin to the mouth.
     std::int32_t departureRow = departureNumber > 0 ? startPos : 0;
     shipCurrent = 0;
     channelLenght = 0;

@@ -58,12 +58,17 @@ public:
     static constexpr float kBasinHalfWidth = 1000;    // the basin and channel rows span ± this
     static constexpr float kSlotBankClearance = 150;  // a slot keeps this far off the basin's side
 
+    // The coast's span, the row length and the mark spacing this harbour is laid with, and
+    // falls back to when a scene sets them so they cannot be laid.
+    static constexpr std::int32_t kDefaultSegmentCount = 340, kDefaultSegmentStart = 20;
+    static constexpr std::int32_t kDefaultSegmentL = 20, kDefaultMarkDist = 5;
+
     // ----- scene values
-    std::int32_t m_SegmentCount = 340;     // last coast angle, degrees
-    std::int32_t segmentStart = 20;        // first coast angle, degrees
-    std::int32_t segmentL = 20;            // metres per channel row
-    std::int32_t markDist = 5;             // rows between channel marks
-    float baseR = 4000;                    // base coast radius, metres
+    std::int32_t m_SegmentCount = kDefaultSegmentCount;  // last coast angle, degrees
+    std::int32_t segmentStart = kDefaultSegmentStart;    // first coast angle, degrees
+    std::int32_t segmentL = kDefaultSegmentL;            // metres per channel row
+    std::int32_t markDist = kDefaultMarkDist;            // rows between channel marks
+    float baseR = 4000;                                  // base coast radius, metres
     float k_Perlin = 40;                   // degrees per unit of the coast-radius noise
     float perlinH = 12;                    // rows per unit of the bank-height noise
     float perlinAngle = 25;                // degrees per unit of the coast-slope noise
