@@ -111,9 +111,10 @@ public:
 
     void LevelSet();
     void PathCalculation();
-    // One route through the lane of `lane`'s spheres; where they shut the channel they open.
+    // One route through the lane of `lane`'s spheres; where they shut the channel they open,
+    // and the points they opened at are added to `openedAt`.
     std::vector<Vec3> LaneRoute(const Ref<GameObject>& lane, const Vec3& from, const Vec3& to,
-                                const Color& lineColor);
+                                const Color& lineColor, std::vector<Vec3>& openedAt);
     std::vector<Vec3> CreatePath(const Vec3& startPos, const Vec3& endPos, const Color& lineColor);
 
     void BuildShoreline(MeshBuilder& builder, const Vec3& position, const Vec2& uv,

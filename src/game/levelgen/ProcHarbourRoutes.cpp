@@ -56,10 +56,13 @@ bool OpenLaneAt(const Ref<GameObject>& lane, const Vec3& at) {
 }  // namespace
 
 std::vector<Vec3> ProcHarbour::LaneRoute(const Ref<GameObject>& lane, const Vec3& from,
-                                         const Vec3& to, const Color& lineColor) {
+                                         const Vec3& to, const Color& lineColor,
+                                         std::vector<Vec3>& openedAt) {
     std::vector<Vec3> route = CreatePath(from, to, lineColor);
     for (int attempt = 0; attempt < kLaneOpenings && !Reaches(route, to); ++attempt) {
-        if (!OpenLaneAt(lane, route.empty() ? from : route.back())) break;
+        const Vec3 stop = route.empty() ? from : route.back();
+        if (!OpenLaneAt(lane, stop)) break;
+        openedAt.push_back(stop);
         route = CreatePath(from, to, lineColor);
     }
     return route;
@@ -69,12 +72,17 @@ void ProcHarbour::PathCalculation() {
     // 1
     if (GameObject* left = noEnterLeft.get()) left->SetActive(false);
     // 2
-    shipPathExit = LaneRoute(noEnterRight, kExitFrom, kExitTo, kExitColor);
+    std::vector<Vec3> bends;
+    shipPathExit = LaneRoute(noEnterRight, kExitFrom, kExitTo, kExitColor, bends);
     // 3
     Remove(world(), noEnterRight);
     if (GameObject* left = noEnterLeft.get()) left->SetActive(true);
+    // A bend too sharp for the outbound lane is too sharp for the inbound one: it is opened
+    // there at once, which spares a navigation build.
+    for (const Vec3& bend : bends)
+        OpenLaneAt(noEnterLeft, bend);
     // 4
-    shipPathEnter = LaneRoute(noEnterLeft, startPosEnter, kEnterTo, kEnterColor);
+    shipPathEnter = LaneRoute(noEnterLeft, startPosEnter, kEnterTo, kEnterColor, bends);
     // 5
     Remove(world(), noEnterLeft);
     if (NavMeshSurface* surface = NavMeshSurface::Of(world())) surface->BuildNavMesh();
