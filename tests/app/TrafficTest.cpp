@@ -143,6 +143,30 @@ TEST(Traffic, FarShipsSlideFlatAndNearOnesFloat) {
     EXPECT_EQ(first.rig->constraints(), Freeze::None);
 }
 
+// The wake's foam is lost in the distance beyond the floating range: it is not made there.
+TEST(Traffic, AFarShipMakesNoWakeFoamANearOneDoes) {
+    SeaLevel s({.level = 20, .traffic = 1, .quality = 2});
+    const std::vector<ActiveShip*> ships = Traffic(s.world);
+    ASSERT_EQ(ships.size(), 1u);
+    ActiveShip& a = *ships.front();
+    const ShipNew& ship = *a.shipNew;
+    ASSERT_FALSE(ship.foamScrew.empty());
+    ParkPlayer(s, a.transform().position() + Vec3{400, 0, 0});
+    s.GameSeconds(8);
+    ASSERT_TRUE(a.isNear);
+    EXPECT_FLOAT_EQ(ship.foamScrew.front()->emissionRate, 100);
+    ParkPlayer(s, {9000, 0, 9000});
+    s.GameSeconds(4);
+    ASSERT_FALSE(a.isNear);
+    for (const Ref<ParticleSystem>& foam : ship.foamScrew)
+        EXPECT_FLOAT_EQ(foam->emissionRate, 0);
+    EXPECT_FLOAT_EQ(ship.foamBow->emissionRate, 0);
+    ParkPlayer(s, a.transform().position() + Vec3{400, 0, 0});
+    s.GameSeconds(5);
+    EXPECT_FLOAT_EQ(ship.foamScrew.front()->emissionRate, 100);
+    EXPECT_GT(ship.foamBow->emissionRate, 0) << "under way again, the bow wave follows its speed";
+}
+
 TEST(Traffic, TheHornSoundsOncePerApproach) {
     SeaLevel s({.level = 20, .traffic = 1});
     const std::vector<ActiveShip*> ships = Traffic(s.world);

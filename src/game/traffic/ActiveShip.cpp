@@ -98,9 +98,8 @@ void ActiveShip::Start() {
     rig->SetAngularDrag(kTrafficDamping);
     // 2-3
     if (quality > 1 && !isPC) {
-        for (const Ref<ParticleSystem>& foam : shipNew->foamScrew) {
-            if (foam) foam->emissionRate = kScrewFoamRate;
-        }
+        screwFoamRate_ = kScrewFoamRate;
+        SetWakeFoam(true);
     }
     if (quality > 0) StartRoutine(AddSmoke());
     // 4: the player's ship tells traffic and moored ships by this tag.
@@ -169,8 +168,22 @@ void ActiveShip::Lost() {
     if (!isNear) GoNear();
 }
 
+// The wake's foam is a few metres across: beyond the distance at which ships float it is lost
+// in the distance, and simulating it there is the most of what a far ship would cost.
+void ActiveShip::SetWakeFoam(bool on) {
+    const ShipNew* ship = shipNew.get();
+    if (!ship) return;
+    const bool shown = on && !isLost_ && !isBerthed_;
+    for (const Ref<ParticleSystem>& foam : ship->foamScrew) {
+        if (foam) foam->emissionRate = shown ? screwFoamRate_ : 0.f;
+    }
+    // The bow wave follows the speed again at its next update.
+    if (!shown && ship->foamBow) ship->foamBow->emissionRate = 0;
+}
+
 void ActiveShip::GoFar() {
     isNear = false;
+    SetWakeFoam(false);
     Rigidbody* body = rig.get();
     body->SetConstraints(Freeze::PositionY | Freeze::RotationX | Freeze::RotationZ);
     Vec3 p = transform().position();
@@ -183,6 +196,7 @@ void ActiveShip::GoFar() {
 
 void ActiveShip::GoNear() {
     isNear = true;
+    SetWakeFoam(true);
     rig->SetConstraints(Freeze::None);
 }
 
@@ -245,7 +259,8 @@ Routine ActiveShip::FoamBowUpdate() {
     if (gm && gm->isPC) co_return;  // the desktop's sea draws its own bow waves
     for (;;) {
         const ShipNew* ship = shipNew.get();
-        if (ParticleSystem* foam = ship ? ship->foamBow.get() : nullptr) {
+        ParticleSystem* foam = ship ? ship->foamBow.get() : nullptr;
+        if (foam && isNear && !isLost_) {
             const float v = std::min(std::sqrt(SpeedSqr()) / kFoamFullSpeed, 1.f);
             foam->emissionRate = v * kFoamRatePerForce * maxForce;
             foam->startSpeed = v * kFoamSpeedPerForce * maxForce;

@@ -123,6 +123,7 @@ private:
     Routine BerthStop();
     void GoFar();   // flat and frozen, far from the player
     void GoNear();  // floating and free
+    void SetWakeFoam(bool on);
     void Lost();
     float SpeedSqr() const;
     // Pushing for well over the stuck speed and making less: aground or jammed.
@@ -136,6 +137,7 @@ private:
     float fullForce_ = 0;       // maxForce as the template set it
     float thrustPerForce_ = 0;  // newtons-like units of thrust per unit of `force`
     float torquePerUnit_ = 0;   // units of torque per unit of `torque`
+    float screwFoamRate_ = 0;   // the wash of the screws while near, particles a second
     bool isBerthed_ = false;
     bool hasReversed_ = false;  // the one reversal is spent
     bool isLost_ = false;       // foundered or capsized: the engine stopped for good
