@@ -52,7 +52,7 @@ void HarbourStartOneCore(benchmark::State& state) {
     for (auto _ : state) game.Start(level);
     state.SetLabel("level " + std::to_string(level));
 }
-BENCHMARK(HarbourStartOneCore)->Arg(26)->Arg(40)->Arg(59)->Unit(benchmark::kMillisecond);
+BENCHMARK(HarbourStartOneCore)->Arg(26)->Arg(40)->Arg(57)->Arg(59)->Unit(benchmark::kMillisecond);
 
 void NavMeshBuild(benchmark::State& state) {
     Game game;

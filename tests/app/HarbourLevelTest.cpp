@@ -33,13 +33,16 @@ namespace dm::app {
 namespace {
 
 bool IsTerrainLevel(int level) {
-    return std::ranges::find(GameManager::kTerrainLevelsA, level) != std::end(GameManager::kTerrainLevelsA) ||
-           std::ranges::find(GameManager::kTerrainLevelsB, level) != std::end(GameManager::kTerrainLevelsB);
+    return std::ranges::find(GameManager::kTerrainLevelsA, level) !=
+               std::end(GameManager::kTerrainLevelsA) ||
+           std::ranges::find(GameManager::kTerrainLevelsB, level) !=
+               std::end(GameManager::kTerrainLevelsB);
 }
 
 NavMeshPath PathOverTheLevel(World& world, const Vec3& from, const Vec3& to) {
     NavMeshPath path;
-    if (NavMeshSurface* surface = NavMeshSurface::Of(world)) surface->CalculatePath(from, to, kNavAllAreas, path);
+    if (NavMeshSurface* surface = NavMeshSurface::Of(world))
+        surface->CalculatePath(from, to, kNavAllAreas, path);
     return path;
 }
 
@@ -49,7 +52,9 @@ Vec3 OffTheQuay(const IslandsGen& b) {
     return gate.position() - gate.right() * IslandsGen::kBerthOffset;
 }
 
-ProcHarbour& Harbour(SeaLevel& s) { return *s.world.FindObjectOfType<ProcHarbour>(); }
+ProcHarbour& Harbour(SeaLevel& s) {
+    return *s.world.FindObjectOfType<ProcHarbour>();
+}
 
 std::vector<ActiveShip*> Traffic(const World& world, ActiveShip::ShipType kind) {
     std::vector<ActiveShip*> found;
@@ -93,9 +98,12 @@ TEST_P(EveryHarbourLevel, StartsAfloatAtSeaWithTheBerthUpTheChannel) {
     EXPECT_GT(miles * Indicator::kMile, 0.8f * sailed) << "the channel is longer than the way in";
     EXPECT_LT(miles * Indicator::kMile, 1.5f * sailed + 500);
 
-    // Both routes were planned; the lanes that shaped them are gone.
-    EXPECT_GE(h.shipPathExit.size(), 2u);
-    EXPECT_GE(h.shipPathEnter.size(), 2u);
+    // Both routes were planned all the way (a lane that shuts a sharp bend is opened there);
+    // the lanes that shaped them are gone.
+    ASSERT_GE(h.shipPathExit.size(), 2u);
+    ASSERT_GE(h.shipPathEnter.size(), 2u);
+    EXPECT_LT(glm::distance(h.shipPathExit.back() * Vec3{1, 0, 1}, ProcHarbour::kExitTo), 50.f);
+    EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 50.f);
     EXPECT_TRUE(s.world.FindObjectsOfType<NavMeshObstacle>(true).empty());
 }
 
@@ -114,7 +122,8 @@ TEST(HarbourLevel, OutboundShipsKeepWestAndInboundOnesEastOfTheChannelsMiddle) {
     auto xAt = [](const std::vector<Vec3>& route, float z) {
         for (std::size_t k = 1; k < route.size(); ++k) {
             const Vec3 a = route[k - 1], b = route[k];
-            if ((a.z - z) * (b.z - z) <= 0 && a.z != b.z) return a.x + (b.x - a.x) * (z - a.z) / (b.z - a.z);
+            if ((a.z - z) * (b.z - z) <= 0 && a.z != b.z)
+                return a.x + (b.x - a.x) * (z - a.z) / (b.z - a.z);
         }
         return NAN;
     };
@@ -143,8 +152,28 @@ TEST(HarbourLevel, TheInboundRouteIsPlannedWithoutTheOutboundLaneInTheWay) {
     h.noEnterLeft = &s.world.CreateObject("NoEnterLeft");
     h.PathCalculation();
     ASSERT_GE(h.shipPathEnter.size(), 2u);
-    EXPECT_LT(glm::distance(h.shipPathEnter.front() * Vec3{1, 0, 1}, h.startPosEnter * Vec3{1, 0, 1}), 60.f);
+    EXPECT_LT(
+        glm::distance(h.shipPathEnter.front() * Vec3{1, 0, 1}, h.startPosEnter * Vec3{1, 0, 1}),
+        60.f);
     EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 60.f);
+}
+
+TEST(HarbourLevel, ALaneThatShutsTheChannelIsOpenedWhereItsRouteStopped) {
+    SeaLevel s({.level = 30, .traffic = 0});
+    ProcHarbour& h = Harbour(s);
+    // An inbound lane of spheres right across the channel, halfway up it.
+    const Vec3 across = h.shipPathEnter[h.shipPathEnter.size() / 2];
+    GameObject& left = s.world.CreateObject("NoEnterLeft");
+    for (float x = -1000; x <= 1000; x += 25) {
+        GameObject& sphere = s.world.CreateObject("NoEnter", &left.transform());
+        sphere.transform().SetPosition({x, 0, across.z});
+        sphere.AddComponent<NavMeshObstacle>(20.f);
+    }
+    h.noEnterRight = &s.world.CreateObject("NoEnterRight");
+    h.noEnterLeft = &left;
+    h.PathCalculation();
+    ASSERT_FALSE(h.shipPathEnter.empty());
+    EXPECT_LT(glm::distance(h.shipPathEnter.back() * Vec3{1, 0, 1}, ProcHarbour::kEnterTo), 50.f);
 }
 
 TEST(HarbourLevel, BuildingsStandOnTheFlatLandRoundTheBasin) {
@@ -198,7 +227,8 @@ TEST(HarbourLevel, TheLastTwoQuietHarboursHaveNoTraffic) {
         SCOPED_TRACE(level);
         SeaLevel s({.level = level, .traffic = 6});
         EXPECT_EQ(Harbour(s).arriveNumber + Harbour(s).departureNumber, 0);
-        for (const ShipNew* ship : s.world.FindObjectsOfType<ShipNew>(true)) EXPECT_FALSE(ship->isActive);
+        for (const ShipNew* ship : s.world.FindObjectsOfType<ShipNew>(true))
+            EXPECT_FALSE(ship->isActive);
     }
 }
 
@@ -217,7 +247,8 @@ TEST(HarbourLevel, AHeavyTrafficSettingBerthsNoArrivingShipInTheBankOrThePlayers
         const Vec3 berth{ProcHarbour::kEnterTo.x + ProcHarbour::kBerthSlotFirst +
                              ProcHarbour::kBerthSlotStep * static_cast<float>(a->setInd),
                          0, ProcHarbour::kEnterTo.z};
-        EXPECT_LE(std::abs(berth.x), ProcHarbour::kBasinHalfWidth - ProcHarbour::kSlotBankClearance);
+        EXPECT_LE(std::abs(berth.x),
+                  ProcHarbour::kBasinHalfWidth - ProcHarbour::kSlotBankClearance);
         EXPECT_GE(glm::distance(berth, gate * Vec3{1, 0, 1}), 299.f);
     }
     EXPECT_EQ(slots.size(), coming.size());
@@ -230,7 +261,8 @@ TEST(HarbourLevel, ADepartureSailedOutDownTheChannelEndsPastTheLineOffTheMouth) 
     IslandsGen& b = s.builder();
     const ProcHarbour& h = Harbour(s);
     // In the berth, the line off the mouth facing up the channel.
-    EXPECT_LT(glm::distance(s.ship().position() * Vec3{1, 0, 1}, OffTheQuay(b) * Vec3{1, 0, 1}), 40.f);
+    EXPECT_LT(glm::distance(s.ship().position() * Vec3{1, 0, 1}, OffTheQuay(b) * Vec3{1, 0, 1}),
+              40.f);
     const Transform& line = *b.departureExit;
     ExpectNear(line.position(), {h.x0, ProcHarbour::kLineHeight, h.z0}, 0.01f);
     EXPECT_GT(line.forward().z, 0.5f);
@@ -273,7 +305,8 @@ TEST(HarbourLevel, TheRobotCompletesAHarbourLevelAndItsScoreIsStored) {
     SeaLevel s({.level = 26, .robot = true});
     GameManager& gm = *GameManager::instance();
     const int ship = gm.shipInd;
-    for (int i = 0; i < 60 * 60 && gm.levelDiff == 26; ++i) s.Frames(1);
+    for (int i = 0; i < 60 * 60 && gm.levelDiff == 26; ++i)
+        s.Frames(1);
     ASSERT_EQ(gm.levelDiff, 27) << "the robot did not complete level 26";
     EXPECT_GT(gm.sv.effSave.at(static_cast<std::size_t>(ship * 60 + 26)), 0);
     EXPECT_TRUE(s.store->HasKey(keys::kSave));

@@ -44,7 +44,7 @@ constexpr float kMarkHeight = 5;
 constexpr float kRubbleTop = 0.25f, kRubbleFoot = -0.95f;  // 2.5 m over, 9.5 m under water
 constexpr float kRubbleCrown = 0.4f;                       // the crown's share of the foot
 constexpr Color kRubble{0.47f, 0.46f, 0.44f};
-constexpr float kLaneRadius = 45;  // a keep-out sphere, before the ships' own radius
+constexpr float kLaneRadius = 20;  // a keep-out sphere, before the ships' own radius
 
 // The quay along the basin's northern rim and the ships that lie at it.
 constexpr float kNorthQuayHalf = 800;
@@ -54,9 +54,11 @@ constexpr float kMooredToFace = 20;
 
 std::vector<MaterialRef> LandMaterials() {
     std::vector<MaterialRef> materials;
-    for (const LandPaint& land : kLand) materials.push_back(models::LitMaterial(land.name, land.day, 0.1f));
+    for (const LandPaint& land : kLand)
+        materials.push_back(models::LitMaterial(land.name, land.day, 0.1f));
     for (const LandPaint& land : kLand) {
-        const Color night{land.day.r * kNightShade, land.day.g * kNightShade, land.day.b * kNightShade, 1};
+        const Color night{land.day.r * kNightShade, land.day.g * kNightShade,
+                          land.day.b * kNightShade, 1};
         materials.push_back(models::LitMaterial(std::string(land.name) + "Night", night, 0.1f));
     }
     return materials;
@@ -78,8 +80,10 @@ Template Rubble(const char* name) {
         piece.AddComponent<CapsuleCollider>(1.f, 2.f, CapsuleCollider::Direction::Z);
         FlatMesh body;
         const float half = 0.5f * (kRubbleTop - kRubbleFoot);
-        models::TaperedBox(body, {0, kRubbleFoot + half, 0}, {1, half, 1}, {0, 0}, {kRubbleCrown, 1});
-        models::MeshObject(w, piece, "Rubble", body, models::LitMaterial("Revetment", kRubble, 0.05f));
+        models::TaperedBox(body, {0, kRubbleFoot + half, 0}, {1, half, 1}, {0, 0},
+                           {kRubbleCrown, 1});
+        models::MeshObject(w, piece, "Rubble", body,
+                           models::LitMaterial("Revetment", kRubble, 0.05f));
         return piece;
     });
 }
@@ -94,7 +98,8 @@ Template LaneSphere() {
 
 void NorthQuay(World& world, GameObject& root) {
     harbour::Kit kit{world, root};
-    harbour::Block(kit, harbour::Wall::Quay, {0, -kNorthQuayDepth / 2}, {2 * kNorthQuayHalf, kNorthQuayDepth});
+    harbour::Block(kit, harbour::Wall::Quay, {0, -kNorthQuayDepth / 2},
+                   {2 * kNorthQuayHalf, kNorthQuayDepth});
     // Heading west, starboard side to the quay.
     for (float x = -kMooringStep; x <= kMooringStep; x += kMooringStep) {
         harbour::MooredShip(kit, {x, -kNorthQuayDepth - kMooredToFace}, -90, kMooredToFace, true);

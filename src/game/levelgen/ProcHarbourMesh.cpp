@@ -2,6 +2,7 @@
 // cross-sections (appended row by row in ProcHarbour.cpp), and the closing triangles that
 // join the channel's mouth to the coast and sink the basin round the gate.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,8 +24,8 @@ namespace {
 // The inland point each coast angle's land is fanned to: east of the channel for the first
 // quarter, west for the last, the basin's northern rim between.
 constexpr std::int32_t kEastUpTo = 91, kWestFrom = 270;
-constexpr float kCoastSlopeSeed = 10;  // noise row of the coast's slope
-constexpr float kBasinDepth = -500;  // the basin's floor falls to this under its middle
+constexpr float kCoastSlopeSeed = 10;    // noise row of the coast's slope
+constexpr float kBasinDepth = -500;      // the basin's floor falls to this under its middle
 constexpr float kBasinFloorPerRow = -5;  // the floor's deepest point, z = -5 × startPos
 
 }  // namespace
@@ -42,7 +43,8 @@ void ProcHarbour::Coast() {
         const float inland = i < kEastUpTo ? kBasinHalfWidth : i > kWestFrom ? -kBasinHalfWidth : 0;
         const bool after = i > segmentStart;
         BuildShoreline(meshBuilder, {s * r1, 0, -co * r1}, {s * a / baseR, co * a / baseR}, false);
-        BuildShoreline(meshBuilder, {s * r2, hBase, -co * r2}, {s * r2 / baseR, co * r2 / baseR}, false);
+        BuildShoreline(meshBuilder, {s * r2, hBase, -co * r2}, {s * r2 / baseR, co * r2 / baseR},
+                       false);
         BuildShoreline(meshBuilder, {inland, hBase, 0}, {inland / baseR, 0}, after);
         indIsland = static_cast<std::int32_t>(meshBuilder.vertices.size()) - 1;
         // 3: the coast's collider, one segment every two degrees along the waterline.
@@ -107,8 +109,28 @@ void ProcHarbour::CloseMesh() {
 
 void ProcHarbour::CommitMesh() {
     // 4: drawn, and collided with: the banks ground a ship, and the buildings find the land.
-    std::shared_ptr<Mesh> mesh = meshBuilder.CreateMesh();
-    mesh->RecalculateNormals();
+    // Drawn faceted: the land's fans share a vertex with the basin's steep sides, and normals
+    // averaged over both would shade the flat land in bright and dark wedges.
+    MeshBuilder faceted;
+    const auto& v = meshBuilder.vertices;
+    const auto& uv = meshBuilder.uvs;
+    for (std::size_t k = 0; k + 2 < meshBuilder.indices.size(); k += 3) {
+        const std::array<std::size_t, 3> corner{
+            static_cast<std::size_t>(meshBuilder.indices[k]),
+            static_cast<std::size_t>(meshBuilder.indices[k + 1]),
+            static_cast<std::size_t>(meshBuilder.indices[k + 2])};
+        const Vec3 n = glm::cross(v[corner[1]] - v[corner[0]], v[corner[2]] - v[corner[0]]);
+        const float length = glm::length(n);
+        const Vec3 normal = length > 0 ? n / length : Vec3{0, 1, 0};
+        for (std::size_t c : corner) {
+            faceted.vertices.push_back(v[c]);
+            faceted.uvs.push_back(uv[c]);
+            faceted.normals.push_back(normal);
+        }
+        const auto last = static_cast<std::int32_t>(faceted.vertices.size()) - 1;
+        faceted.AddTriangle(last - 2, last - 1, last);
+    }
+    std::shared_ptr<Mesh> mesh = faceted.CreateMesh();
     if (auto* filter = GetComponent<MeshFilter>()) filter->mesh = mesh;
     if (auto* collider = GetComponent<MeshCollider>()) {
         std::vector<std::uint32_t> indices(meshBuilder.indices.begin(), meshBuilder.indices.end());

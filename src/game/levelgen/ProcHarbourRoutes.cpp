@@ -26,24 +26,70 @@ void Remove(World& world, Ref<GameObject>& object) {
     object = nullptr;
 }
 
+// Where a sharp bend brings a lane's spheres too near the far bank, the lane shuts the channel
+// and its route stops short. The spheres round the point it stopped at are opened and the route
+// planned again, a few times at most, so no ship is left stranded halfway up the channel.
+constexpr int kLaneOpenings = 4;
+constexpr float kLaneOpening = 250;  // metres round the stop whose spheres are opened
+constexpr float kRouteReach = 50;    // a route ending this near its end point reaches it
+
+bool Reaches(const std::vector<Vec3>& route, const Vec3& end) {
+    return !route.empty() &&
+           glm::distance(route.back() * Vec3{1, 0, 1}, end * Vec3{1, 0, 1}) < kRouteReach;
+}
+
+bool OpenLaneAt(const Ref<GameObject>& lane, const Vec3& at) {
+    const GameObject* parent = lane.get();
+    if (!parent) return false;
+    bool opened = false;
+    for (Transform* sphere : parent->transform().children()) {
+        GameObject& o = sphere->gameObject();
+        if (!o.activeSelf()) continue;
+        if (glm::distance(sphere->position() * Vec3{1, 0, 1}, at * Vec3{1, 0, 1}) > kLaneOpening)
+            continue;
+        o.SetActive(false);
+        opened = true;
+    }
+    return opened;
+}
+
 }  // namespace
+
+std::vector<Vec3> ProcHarbour::LaneRoute(const Ref<GameObject>& lane, const Vec3& from,
+                                         const Vec3& to, const Color& lineColor,
+                                         std::vector<Vec3>& openedAt) {
+    std::vector<Vec3> route = CreatePath(from, to, lineColor);
+    for (int attempt = 0; attempt < kLaneOpenings && !Reaches(route, to); ++attempt) {
+        const Vec3 stop = route.empty() ? from : route.back();
+        if (!OpenLaneAt(lane, stop)) break;
+        openedAt.push_back(stop);
+        route = CreatePath(from, to, lineColor);
+    }
+    return route;
+}
 
 void ProcHarbour::PathCalculation() {
     // 1
     if (GameObject* left = noEnterLeft.get()) left->SetActive(false);
     // 2
-    shipPathExit = CreatePath(kExitFrom, kExitTo, kExitColor);
+    std::vector<Vec3> bends;
+    shipPathExit = LaneRoute(noEnterRight, kExitFrom, kExitTo, kExitColor, bends);
     // 3
     Remove(world(), noEnterRight);
     if (GameObject* left = noEnterLeft.get()) left->SetActive(true);
+    // A bend too sharp for the outbound lane is too sharp for the inbound one: it is opened
+    // there at once, which spares a navigation build.
+    for (const Vec3& bend : bends)
+        OpenLaneAt(noEnterLeft, bend);
     // 4
-    shipPathEnter = CreatePath(startPosEnter, kEnterTo, kEnterColor);
+    shipPathEnter = LaneRoute(noEnterLeft, startPosEnter, kEnterTo, kEnterColor, bends);
     // 5
     Remove(world(), noEnterLeft);
     if (NavMeshSurface* surface = NavMeshSurface::Of(world())) surface->BuildNavMesh();
 }
 
-std::vector<Vec3> ProcHarbour::CreatePath(const Vec3& startPos, const Vec3& endPos, const Color& lineColor) {
+std::vector<Vec3> ProcHarbour::CreatePath(const Vec3& startPos, const Vec3& endPos,
+                                          const Color& lineColor) {
     NavMeshSurface* surface = NavMeshSurface::Of(world());
     if (!surface) return {};
     surface->BuildNavMesh();
