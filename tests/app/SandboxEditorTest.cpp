@@ -236,6 +236,23 @@ TEST(SandboxEditor, PinchWheelAndKeysZoomWithinTheRange) {
     EXPECT_FLOAT_EQ(cam.orthographicSize, HandlerSandbox::kMaxSize);
 }
 
+TEST(SandboxEditor, TheHeadingButtonsTurnTheShipAndTheDialShowsItsHeading) {
+    Sandbox s(InSandbox());
+    Transform& own = s.mgr().sandShip->transform();
+    s.HoldButton("HeadingRight", 0.1f);
+    EXPECT_NEAR(own.eulerAngles().z, 359, 0.01f) << "one degree clockwise";
+    s.HoldButton("HeadingLeft", 0.5f);  // one, then one a frame after the delay
+    EXPECT_GT(own.eulerAngles().z, 5);
+    EXPECT_LT(own.eulerAngles().z, 40);
+    s.mgr().sandShip->OnChartClick();
+    s.Frames(2);
+    s.HoldButton("TurnRight", 0.1f);  // the turn buttons turn it too, once chosen
+    s.Frames(1);
+    EXPECT_NEAR(s.mgr().shipButtonBase->transform().localEulerAngles().z, own.eulerAngles().z,
+                0.01f);
+    EXPECT_FALSE(s.mgr().isPressed);
+}
+
 TEST(SandboxEditor, TheBerthingSideIsStoredAndComesBackOnTheNextVisit) {
     Sandbox s(InSandbox());
     ASSERT_TRUE(s.Shown("SideStbd"));

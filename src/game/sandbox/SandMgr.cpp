@@ -68,6 +68,11 @@ void SandMgr::Start() {
 void SandMgr::Update() {
     const Input* input = Input::Of(world());
     if (input && input->GetKeyDown(Key::Escape)) StepBack();
+    // The heading dial shows the ship's heading however it was turned.
+    const SandShip* own = sandShip.get();
+    if (ui::Rect* base = shipButtonBase.get(); base && own) {
+        base->transform().localRotation = own->transform().localRotation;
+    }
 }
 
 void SandMgr::StepBack() {
@@ -177,44 +182,45 @@ Routine SandMgr::AddItem(Ref<GameObject> item, bool isBlock) {
 void SandMgr::ResizeWidth(std::int32_t step) {
     BlockHandler* block = activeBlockHandler.get();
     if (!block) return;  // nothing to resize: the button only sounds
-    isPressed = true;
+    BeginHold();
     block->StartRoutine(block->BlockModify(static_cast<float>(step), BlockHandler::kWidth));
 }
 
 void SandMgr::ResizeHeight(std::int32_t step) {
     BlockHandler* block = activeBlockHandler.get();
     if (!block) return;
-    isPressed = true;
+    BeginHold();
     block->StartRoutine(block->BlockModify(static_cast<float>(step), BlockHandler::kHeight));
 }
 
 void SandMgr::RotateBlock(std::int32_t step) {
     const float s = static_cast<float>(step);
     if (BlockHandler* block = activeBlockHandler.get()) {
-        isPressed = true;
+        BeginHold();
         block->StartRoutine(block->BlockModify(s, BlockHandler::kTurn));
     } else if (ShipHandler* ship = activeShipHandler.get()) {
-        isPressed = true;
+        BeginHold();
         ship->StartRoutine(ship->ShipTurn(-s));
     } else if (SandShip* own = sandShip.get(); own && shipActive) {
-        isPressed = true;
+        BeginHold();
         own->StartRoutine(own->ShipTurn(-s));
     }
 }
 
 void SandMgr::ShipRotate(std::int32_t step) {
-    isPressed = true;
+    BeginHold();
     StartRoutine(ShipButtonTurn(static_cast<float>(step)));
 }
 
 Routine SandMgr::ShipButtonTurn(float step) {
+    // The dial follows the ship each frame (Update).
     const auto turn = [this, step] {
-        if (ui::Rect* base = shipButtonBase.get()) TurnAboutZ(base->transform(), -step);
         if (SandShip* own = sandShip.get()) TurnAboutZ(own->transform(), -step);
     };
+    const std::uint32_t hold = holdSerial_;
     turn();
     co_await seconds(kHoldDelay);
-    while (isPressed) {
+    while (Holding(hold)) {
         turn();
         co_await next_frame();
     }
@@ -255,7 +261,7 @@ void SandMgr::StaticChange() {
     ship->isStatic = !ship->isStatic;
     isStatic = ship->isStatic;
     SelectShip(*ship, isStatic);
-    isPressed = true;
+    BeginHold();
 }
 
 void SandMgr::LockPress() {

@@ -121,6 +121,14 @@ public:
     void RotateBlock(std::int32_t step);
     void ShipRotate(std::int32_t step);
     void ButtonOff() { isPressed = false; }
+    // A press of a held button or the start of a drag. Each hold has its own number, so a
+    // routine of an earlier hold never runs on into a later one.
+    void BeginHold() {
+        isPressed = true;
+        ++holdSerial_;
+    }
+    std::uint32_t holdSerial() const { return holdSerial_; }
+    bool Holding(std::uint32_t serial) const { return isPressed && serial == holdSerial_; }
     void TargetRotate();
     void DeleteBlock();
     void StaticChange();
@@ -177,6 +185,7 @@ private:
     std::int32_t ShipTypes() const { return static_cast<std::int32_t>(shipTemplate.size()); }
 
     RoutineHandle warning_;
+    std::uint32_t holdSerial_ = 0;
 };
 
 }  // namespace dm
