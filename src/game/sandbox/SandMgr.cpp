@@ -18,6 +18,7 @@
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/Rect.h"
+#include "ui/ScrollContent.h"
 #include "ui/Text.h"
 #include "ui/TextInput.h"
 
@@ -68,6 +69,7 @@ void SandMgr::Start() {
 void SandMgr::Update() {
     const Input* input = Input::Of(world());
     if (input && input->GetKeyDown(Key::Escape)) StepBack();
+    if (input && input->mouseWheel() != 0 && ListOpen()) ScrollList(input->mouseWheel());
     // The heading dial shows the ship's heading however it was turned.
     const SandShip* own = sandShip.get();
     if (ui::Rect* base = shipButtonBase.get(); base && own) {
@@ -85,6 +87,23 @@ void SandMgr::StepBack() {
     } else {
         PlayExitPress(0);
     }
+}
+
+bool SandMgr::ListOpen() const {
+    const GameObject* list = loadCanvas.get();
+    return list && list->activeInHierarchy();
+}
+
+void SandMgr::ScrollList(float notches) {
+    ui::Rect* content = scrollContent.get();
+    ui::Rect* view = content ? content->parentRect() : nullptr;
+    ui::ScrollContent* scroll = view ? view->GetComponent<ui::ScrollContent>() : nullptr;
+    if (!scroll) return;
+    const float hidden = content->size().y - view->size().y;
+    if (hidden <= 0) return;
+    Vec2 n = scroll->normalizedPosition();
+    n.y = std::clamp(n.y + notches * kWheelRows * kFileRowStep / hidden, 0.f, 1.f);
+    scroll->SetNormalizedPosition(n);
 }
 
 Vec2 SandMgr::ScreenToChart(Vec2 screenPoint) const {

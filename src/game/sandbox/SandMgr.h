@@ -44,6 +44,7 @@ class SandMgr : public Component {
 public:
     static constexpr int kSlots = 100;  // named layouts "0" to "99"
     static constexpr float kFileRowStep = 35;
+    static constexpr float kWheelRows = 3;  // rows of the slot list per wheel notch
     static constexpr float kWarningSeconds = 3;
     static constexpr float kHoldDelay = 0.2f;    // before a held button repeats
     static constexpr float kShipKeepOut = 160;   // the player's ship stays outside this square
@@ -139,6 +140,9 @@ public:
     void NotClear(bool isNoFiles, Vec3 position);
     // Escape: the open panel closes, or the editor is left for the menu.
     void StepBack();
+    // The slot list is open: the wheel scrolls it rather than zooming the chart.
+    bool ListOpen() const;
+    void ScrollList(float notches);
 
     // ----- selection, by the items
     void SelectBlock(BlockHandler& block);
