@@ -4,8 +4,8 @@
 // heading of the target at the chart's centre; the layouts are kept in named slots.
 //
 // The chart is the plane z = 100 seen from an orthographic camera at z = -100; chart x runs
-// right and y up, rotations are about z in degrees, and a world metre of the level is two
-// chart units... halved: the level stands at twice the chart's coordinates.
+// right and y up, rotations are about z in degrees, and one chart unit is two metres of the
+// level played from it.
 //
 // The definitions are split by concern: SandMgr.cpp (start, items, selection, the add button,
 // lock and the button groups), SandMgrCheck.cpp (the area check and the warning banner) and
@@ -20,6 +20,7 @@
 #include "core/Object.h"
 #include "core/Routine.h"
 #include "core/Template.h"
+#include "game/state/Keys.h"
 #include "game/state/SaveSand.h"
 #include "math/Types.h"
 #include "render/Material.h"
@@ -42,7 +43,7 @@ class TextInput;
 
 class SandMgr : public Component {
 public:
-    static constexpr int kSlots = 100;  // named layouts "0" to "99"
+    static constexpr int kSlots = keys::kSandSlots;  // named layouts "0" to "99"
     static constexpr float kFileRowStep = 35;
     static constexpr float kWheelRows = 3;  // rows of the slot list per wheel notch
     static constexpr float kWarningSeconds = 3;
