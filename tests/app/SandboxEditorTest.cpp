@@ -57,6 +57,7 @@ TEST(SandboxEditor, UnlockedDragsPanTheChartAndLockedOnesMoveItsItems) {
     EXPECT_NEAR(s.camera().transform().position().x, eye.x - 100, 2);
     EXPECT_NEAR(s.camera().transform().position().y, eye.y - 100, 2);
     s.Tap("Lock");
+    EXPECT_EQ(s.mgr().lockText->text, "UNLOCK CHART");
     s.Drag({300, 0}, {400, 100});
     EXPECT_NEAR(s.At(block).x, 400, 0.01f);
     EXPECT_NEAR(s.At(block).y, 100, 0.01f);

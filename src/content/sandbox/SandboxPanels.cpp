@@ -213,8 +213,10 @@ void ItemButtons(Kit& k, ui::Rect& canvas) {
     });
 
     ui::Button& lock = k.Click(
-        "Lock", canvas, kWide, {115, 171}, "LOCK CHART", [&m] { m.LockPress(); }, kBottomLeft);
+        "Lock", canvas, kWide, {115, 171}, SandMgr::lockLabel, [&m] { m.LockPress(); },
+        kBottomLeft);
     m.lockImage = lock.GetComponent<ui::Image>();
+    m.lockText = CaptionOf(lock);
     m.lockImage->color = {0.5f, 0.5f, 0.5f, 1};
 }
 

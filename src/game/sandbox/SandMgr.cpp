@@ -288,6 +288,7 @@ void SandMgr::LockPress() {
     isLock = !isLock;
     if (ui::Image* surface = handlerCanvas.get()) surface->raycastTarget = !isLock;
     if (ui::Image* icon = lockImage.get()) icon->color = isLock ? kLocked : kUnlocked;
+    if (ui::Text* caption = lockText.get()) caption->text = isLock ? unlockLabel : lockLabel;
 }
 
 void SandMgr::MenuButtonsOpen() {

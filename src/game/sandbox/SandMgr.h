@@ -59,6 +59,8 @@ public:
     inline static const std::string noFreeSlot = "All 100 slots are used!\nDelete one to save";
     inline static const std::string staticLabel = "STATIC";
     inline static const std::string movedLabel = "MOVED";
+    inline static const std::string lockLabel = "LOCK CHART";
+    inline static const std::string unlockLabel = "UNLOCK CHART";
 
     // The live editor; nullptr (and a log line) outside scene 2.
     static SandMgr* Instance();
@@ -79,7 +81,7 @@ public:
     Ref<GameObject> blockImage, shipImage;
     Ref<ui::Image> boxButtonImage, shipButton, handlerCanvas, lockImage;
     Ref<ui::TextInput> saveNameField;
-    Ref<ui::Text> staticText, shipText, deleteText;
+    Ref<ui::Text> staticText, shipText, deleteText, lockText;
     std::vector<std::string> shipSprites, shipType;  // picture and name per ship type
     MaterialRef spriteOn, spriteOff;                 // selected / unselected block colour
     Color fileSelected{0.2f, 0.45f, 0.7f, 1}, fileDeselect{0.85f, 0.87f, 0.9f, 1};
