@@ -245,7 +245,7 @@ TEST(SandboxEditor, TheHeadingButtonsTurnTheShipAndTheDialShowsItsHeading) {
     s.HoldButton("HeadingLeft", 0.5f);  // one, then one a frame after the delay
     EXPECT_GT(own.eulerAngles().z, 5);
     EXPECT_LT(own.eulerAngles().z, 40);
-    s.mgr().sandShip->OnChartClick();
+    s.mgr().sandShip->OnShipClick();
     s.Frames(2);
     s.HoldButton("TurnRight", 0.1f);  // the turn buttons turn it too, once chosen
     s.Frames(1);

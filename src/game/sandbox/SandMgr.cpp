@@ -136,6 +136,7 @@ void SandMgr::ItemSelect() {
 
 BlockHandler& SandMgr::CreateBlock(Vec3 at, float rotation, Vec2 size) {
     GameObject& o = world().Instantiate(boxTemplate);
+    box = &o;
     o.transform().SetPosition(at);
     o.transform().SetEulerAngles({0, 0, rotation});
     BlockHandler& block = *o.GetComponent<BlockHandler>();
@@ -146,6 +147,7 @@ BlockHandler& SandMgr::CreateBlock(Vec3 at, float rotation, Vec2 size) {
 
 ShipHandler& SandMgr::CreateShip(std::int32_t type, Vec3 at, float rotation, bool staticValue) {
     GameObject& o = world().Instantiate(shipTemplate[static_cast<std::size_t>(type)]);
+    ship = &o;
     o.transform().SetPosition(at);
     o.transform().SetEulerAngles({0, 0, rotation});
     ShipHandler& ship = *o.GetComponent<ShipHandler>();

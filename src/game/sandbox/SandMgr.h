@@ -67,6 +67,7 @@ public:
 
     // ----- set on the scene object
     Template boxTemplate;                // a block: picture, box collider, BlockHandler
+    Ref<GameObject> box, ship;           // the block and the placed ship made last
     std::vector<Template> shipTemplate;  // placed-ship markers by ship type
     Ref<GameObject> optionButtonsSet, menuButtonsSet;
     Ref<GameObject> targetAssy, spriteAssy;

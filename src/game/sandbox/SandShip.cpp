@@ -129,7 +129,7 @@ void SandShip::OnChartEndDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = false;
 }
 
-void SandShip::OnChartClick() {
+void SandShip::OnShipClick() {
     StartRoutine(DelayedSelect());
 }
 

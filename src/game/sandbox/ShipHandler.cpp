@@ -93,7 +93,7 @@ void ShipHandler::OnChartEndDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = false;
 }
 
-void ShipHandler::OnChartClick() {
+void ShipHandler::OnShipClick() {
     StartRoutine(DelayedSelect());
 }
 
