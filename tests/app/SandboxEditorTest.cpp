@@ -12,6 +12,18 @@
 namespace dm::app {
 namespace {
 
+TEST(SandboxEditor, TheGridRoundsToTensWithHalvesToTheEvenTen) {
+    struct Case {
+        Vec2 in, out;
+    } cases[] = {
+        {{5, 15}, {0, 20}},       {{25, 35}, {20, 40}},       {{-5, -15}, {0, -20}},
+        {{4.9f, 14.9f}, {0, 10}}, {{-304, 117}, {-300, 120}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SnapToGrid(c.in), c.out) << c.in.x << ", " << c.in.y;
+    }
+}
+
 TEST(SandboxEditor, ANewBlockIsSnappedAndKeptOutOfTheSquareRoundTheTarget) {
     struct Case {
         Vec2 released, lands;
