@@ -12,6 +12,18 @@
 namespace dm::app {
 namespace {
 
+TEST(SandboxEditor, TheGridRoundsToTensWithHalvesToTheEvenTen) {
+    struct Case {
+        Vec2 in, out;
+    } cases[] = {
+        {{5, 15}, {0, 20}},       {{25, 35}, {20, 40}},       {{-5, -15}, {0, -20}},
+        {{4.9f, 14.9f}, {0, 10}}, {{-304, 117}, {-300, 120}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SnapToGrid(c.in), c.out) << c.in.x << ", " << c.in.y;
+    }
+}
+
 TEST(SandboxEditor, ANewBlockIsSnappedAndKeptOutOfTheSquareRoundTheTarget) {
     struct Case {
         Vec2 released, lands;
@@ -57,6 +69,7 @@ TEST(SandboxEditor, UnlockedDragsPanTheChartAndLockedOnesMoveItsItems) {
     EXPECT_NEAR(s.camera().transform().position().x, eye.x - 100, 2);
     EXPECT_NEAR(s.camera().transform().position().y, eye.y - 100, 2);
     s.Tap("Lock");
+    EXPECT_EQ(s.mgr().lockText->text, "UNLOCK CHART");
     s.Drag({300, 0}, {400, 100});
     EXPECT_NEAR(s.At(block).x, 400, 0.01f);
     EXPECT_NEAR(s.At(block).y, 100, 0.01f);
@@ -234,6 +247,23 @@ TEST(SandboxEditor, PinchWheelAndKeysZoomWithinTheRange) {
     s.GameSeconds(20);
     in.Release(Key::S);
     EXPECT_FLOAT_EQ(cam.orthographicSize, HandlerSandbox::kMaxSize);
+}
+
+TEST(SandboxEditor, TheHeadingButtonsTurnTheShipAndTheDialShowsItsHeading) {
+    Sandbox s(InSandbox());
+    Transform& own = s.mgr().sandShip->transform();
+    s.HoldButton("HeadingRight", 0.1f);
+    EXPECT_NEAR(own.eulerAngles().z, 359, 0.01f) << "one degree clockwise";
+    s.HoldButton("HeadingLeft", 0.5f);  // one, then one a frame after the delay
+    EXPECT_GT(own.eulerAngles().z, 5);
+    EXPECT_LT(own.eulerAngles().z, 40);
+    s.mgr().sandShip->OnShipClick();
+    s.Frames(2);
+    s.HoldButton("TurnRight", 0.1f);  // the turn buttons turn it too, once chosen
+    s.Frames(1);
+    EXPECT_NEAR(s.mgr().shipButtonBase->transform().localEulerAngles().z, own.eulerAngles().z,
+                0.01f);
+    EXPECT_FALSE(s.mgr().isPressed);
 }
 
 TEST(SandboxEditor, TheBerthingSideIsStoredAndComesBackOnTheNextVisit) {

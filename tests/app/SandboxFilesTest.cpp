@@ -62,6 +62,22 @@ TEST(SandboxFiles, TheListShowsTheStoredSlotsAndANewNameTakesTheLowestFreeOne) {
     EXPECT_EQ(stored.BlockCount(), 1u);
 }
 
+TEST(SandboxFiles, TheWheelScrollsALongListInsteadOfZoomingTheChart) {
+    Sandbox s(InSandbox());
+    for (int slot = 0; slot < 30; ++slot)
+        s.store->SetString(keys::SandSlot(slot), Named("ROW"));
+    s.world.LoadScene(content::kSandboxScene);
+    s.Frames(3);
+    s.Tap("Load");
+    const float size = s.camera().orthographicSize;
+    ui::Rect& content = *s.mgr().scrollContent;
+    const float top = content.anchoredPosition.y;
+    Input::Of(s.world)->Scroll(-2);  // toward the user: further down the list
+    s.Frames(1);
+    EXPECT_FLOAT_EQ(s.camera().orthographicSize, size);
+    EXPECT_GT(content.anchoredPosition.y, top + 100);
+}
+
 TEST(SandboxFiles, WithEverySlotUsedTheSaveSaysSoAndWritesNothing) {
     Sandbox s(InSandbox());
     for (int slot = 0; slot < SandMgr::kSlots; ++slot)

@@ -133,10 +133,10 @@ void FileButtons(Kit& k, ui::Rect& canvas) {
 // The slot list with its buttons, and the question before a delete.
 void LoadPanels(Kit& k, ui::Rect& canvas) {
     SandMgr& m = k.mgr;
-    ui::Rect& list = k.Board("LoadList", canvas, {540, 470});
+    ui::Rect& list = k.Board("LoadList", canvas, {540, 430});
     m.loadCanvas = &list.gameObject();
-    panel::Label(k.world, "LoadTitle", list, {500, 44}, {0, 200}, "SAVED LAYOUTS", 26, kTitle);
-    ui::Rect& view = panel::Widget(k.world, "LoadView", list, {490, 320}, {0, 10});
+    panel::Label(k.world, "LoadTitle", list, {500, 44}, {0, 180}, "SAVED LAYOUTS", 26, kTitle);
+    ui::Rect& view = panel::Widget(k.world, "LoadView", list, {490, 280}, {0, 10});
     panel::Picture(view, "", {0.8f, 0.82f, 0.85f, 1});
     view.gameObject().AddComponent<ui::RectMask>();
     ui::Rect& content = ui::CreateWidget(k.world, "LoadContent", &view);
@@ -148,9 +148,9 @@ void LoadPanels(Kit& k, ui::Rect& canvas) {
     scroll.horizontal = false;
     m.scrollContent = &content;
     GameObject* listObject = &list.gameObject();
-    k.Click("LoadOpen", list, kButton, {-165, -195}, "LOAD", [&m] { m.LoadFile(); });
-    k.Click("LoadDelete", list, kButton, {0, -195}, "DELETE", [&m] { m.DeletePress(); });
-    k.Click("LoadCancel", list, kButton, {165, -195}, "CANCEL",
+    k.Click("LoadOpen", list, kButton, {-165, -175}, "LOAD", [&m] { m.LoadFile(); });
+    k.Click("LoadDelete", list, kButton, {0, -175}, "DELETE", [&m] { m.DeletePress(); });
+    k.Click("LoadCancel", list, kButton, {165, -175}, "CANCEL",
             [&m, listObject] { m.CancelPress(*listObject); });
 
     ui::Rect& ask = k.Board("DeletePanel", canvas, {480, 200});
@@ -213,8 +213,10 @@ void ItemButtons(Kit& k, ui::Rect& canvas) {
     });
 
     ui::Button& lock = k.Click(
-        "Lock", canvas, kWide, {115, 171}, "LOCK CHART", [&m] { m.LockPress(); }, kBottomLeft);
+        "Lock", canvas, kWide, {115, 171}, SandMgr::lockLabel, [&m] { m.LockPress(); },
+        kBottomLeft);
     m.lockImage = lock.GetComponent<ui::Image>();
+    m.lockText = CaptionOf(lock);
     m.lockImage->color = {0.5f, 0.5f, 0.5f, 1};
 }
 

@@ -1,6 +1,7 @@
 #include "game/sandbox/BlockHandler.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -14,6 +15,16 @@ namespace {
 bool Pressed() {
     const SandMgr* mgr = SandMgr::Instance();
     return mgr && mgr->isPressed;
+}
+
+bool Holding(std::uint32_t hold) {
+    const SandMgr* mgr = SandMgr::Instance();
+    return mgr && mgr->Holding(hold);
+}
+
+std::uint32_t CurrentHold() {
+    const SandMgr* mgr = SandMgr::Instance();
+    return mgr ? mgr->holdSerial() : 0;
 }
 
 }  // namespace
@@ -77,10 +88,11 @@ void BlockHandler::BlockAction(float step, Action action) {
 }
 
 Routine BlockHandler::BlockModify(float step, Action action) {
+    const std::uint32_t hold = CurrentHold();
     BlockSave();
     BlockAction(step, action);
     co_await seconds(SandMgr::kHoldDelay);
-    while (Pressed()) {
+    while (Holding(hold)) {
         BlockSave();
         BlockAction(step, action);
         co_await next_physics_step();
@@ -105,7 +117,7 @@ Routine BlockHandler::DelayedSelect() {
 
 void BlockHandler::OnChartBeginDrag() {
     ActiveSelect();
-    if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = true;
+    if (SandMgr* mgr = SandMgr::Instance()) mgr->BeginHold();
     StartRoutine(BlockModify(1, kMove));
 }
 

@@ -78,7 +78,8 @@ void HandlerSandbox::Update() {
     const Input* input = Input::Of(world());
     if (!input) return;
     Pinch();
-    const float wheel = input->mouseWheel();
+    const SandMgr* mgr = SandMgr::Instance();
+    const float wheel = mgr && mgr->ListOpen() ? 0.f : input->mouseWheel();
     if (wheel > 0) Zoom(kWheelIn);
     if (wheel < 0) Zoom(kWheelOut);
 

@@ -18,6 +18,7 @@
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/Rect.h"
+#include "ui/ScrollContent.h"
 #include "ui/Text.h"
 #include "ui/TextInput.h"
 
@@ -68,6 +69,12 @@ void SandMgr::Start() {
 void SandMgr::Update() {
     const Input* input = Input::Of(world());
     if (input && input->GetKeyDown(Key::Escape)) StepBack();
+    if (input && input->mouseWheel() != 0 && ListOpen()) ScrollList(input->mouseWheel());
+    // The heading dial shows the ship's heading however it was turned.
+    const SandShip* own = sandShip.get();
+    if (ui::Rect* base = shipButtonBase.get(); base && own) {
+        base->transform().localRotation = own->transform().localRotation;
+    }
 }
 
 void SandMgr::StepBack() {
@@ -80,6 +87,23 @@ void SandMgr::StepBack() {
     } else {
         PlayExitPress(0);
     }
+}
+
+bool SandMgr::ListOpen() const {
+    const GameObject* list = loadCanvas.get();
+    return list && list->activeInHierarchy();
+}
+
+void SandMgr::ScrollList(float notches) {
+    ui::Rect* content = scrollContent.get();
+    ui::Rect* view = content ? content->parentRect() : nullptr;
+    ui::ScrollContent* scroll = view ? view->GetComponent<ui::ScrollContent>() : nullptr;
+    if (!scroll) return;
+    const float hidden = content->size().y - view->size().y;
+    if (hidden <= 0) return;
+    Vec2 n = scroll->normalizedPosition();
+    n.y = std::clamp(n.y + notches * kWheelRows * kFileRowStep / hidden, 0.f, 1.f);
+    scroll->SetNormalizedPosition(n);
 }
 
 Vec2 SandMgr::ScreenToChart(Vec2 screenPoint) const {
@@ -112,6 +136,7 @@ void SandMgr::ItemSelect() {
 
 BlockHandler& SandMgr::CreateBlock(Vec3 at, float rotation, Vec2 size) {
     GameObject& o = world().Instantiate(boxTemplate);
+    box = &o;
     o.transform().SetPosition(at);
     o.transform().SetEulerAngles({0, 0, rotation});
     BlockHandler& block = *o.GetComponent<BlockHandler>();
@@ -122,6 +147,7 @@ BlockHandler& SandMgr::CreateBlock(Vec3 at, float rotation, Vec2 size) {
 
 ShipHandler& SandMgr::CreateShip(std::int32_t type, Vec3 at, float rotation, bool staticValue) {
     GameObject& o = world().Instantiate(shipTemplate[static_cast<std::size_t>(type)]);
+    ship = &o;
     o.transform().SetPosition(at);
     o.transform().SetEulerAngles({0, 0, rotation});
     ShipHandler& ship = *o.GetComponent<ShipHandler>();
@@ -177,44 +203,45 @@ Routine SandMgr::AddItem(Ref<GameObject> item, bool isBlock) {
 void SandMgr::ResizeWidth(std::int32_t step) {
     BlockHandler* block = activeBlockHandler.get();
     if (!block) return;  // nothing to resize: the button only sounds
-    isPressed = true;
+    BeginHold();
     block->StartRoutine(block->BlockModify(static_cast<float>(step), BlockHandler::kWidth));
 }
 
 void SandMgr::ResizeHeight(std::int32_t step) {
     BlockHandler* block = activeBlockHandler.get();
     if (!block) return;
-    isPressed = true;
+    BeginHold();
     block->StartRoutine(block->BlockModify(static_cast<float>(step), BlockHandler::kHeight));
 }
 
 void SandMgr::RotateBlock(std::int32_t step) {
     const float s = static_cast<float>(step);
     if (BlockHandler* block = activeBlockHandler.get()) {
-        isPressed = true;
+        BeginHold();
         block->StartRoutine(block->BlockModify(s, BlockHandler::kTurn));
     } else if (ShipHandler* ship = activeShipHandler.get()) {
-        isPressed = true;
+        BeginHold();
         ship->StartRoutine(ship->ShipTurn(-s));
     } else if (SandShip* own = sandShip.get(); own && shipActive) {
-        isPressed = true;
+        BeginHold();
         own->StartRoutine(own->ShipTurn(-s));
     }
 }
 
 void SandMgr::ShipRotate(std::int32_t step) {
-    isPressed = true;
+    BeginHold();
     StartRoutine(ShipButtonTurn(static_cast<float>(step)));
 }
 
 Routine SandMgr::ShipButtonTurn(float step) {
+    // The dial follows the ship each frame (Update).
     const auto turn = [this, step] {
-        if (ui::Rect* base = shipButtonBase.get()) TurnAboutZ(base->transform(), -step);
         if (SandShip* own = sandShip.get()) TurnAboutZ(own->transform(), -step);
     };
+    const std::uint32_t hold = holdSerial_;
     turn();
     co_await seconds(kHoldDelay);
-    while (isPressed) {
+    while (Holding(hold)) {
         turn();
         co_await next_frame();
     }
@@ -255,7 +282,7 @@ void SandMgr::StaticChange() {
     ship->isStatic = !ship->isStatic;
     isStatic = ship->isStatic;
     SelectShip(*ship, isStatic);
-    isPressed = true;
+    BeginHold();
 }
 
 void SandMgr::LockPress() {
@@ -263,6 +290,7 @@ void SandMgr::LockPress() {
     isLock = !isLock;
     if (ui::Image* surface = handlerCanvas.get()) surface->raycastTarget = !isLock;
     if (ui::Image* icon = lockImage.get()) icon->color = isLock ? kLocked : kUnlocked;
+    if (ui::Text* caption = lockText.get()) caption->text = isLock ? unlockLabel : lockLabel;
 }
 
 void SandMgr::MenuButtonsOpen() {

@@ -4,8 +4,8 @@
 // heading of the target at the chart's centre; the layouts are kept in named slots.
 //
 // The chart is the plane z = 100 seen from an orthographic camera at z = -100; chart x runs
-// right and y up, rotations are about z in degrees, and a world metre of the level is two
-// chart units... halved: the level stands at twice the chart's coordinates.
+// right and y up, rotations are about z in degrees, and one chart unit is two metres of the
+// level played from it.
 //
 // The definitions are split by concern: SandMgr.cpp (start, items, selection, the add button,
 // lock and the button groups), SandMgrCheck.cpp (the area check and the warning banner) and
@@ -20,6 +20,7 @@
 #include "core/Object.h"
 #include "core/Routine.h"
 #include "core/Template.h"
+#include "game/state/Keys.h"
 #include "game/state/SaveSand.h"
 #include "math/Types.h"
 #include "render/Material.h"
@@ -42,8 +43,9 @@ class TextInput;
 
 class SandMgr : public Component {
 public:
-    static constexpr int kSlots = 100;  // named layouts "0" to "99"
+    static constexpr int kSlots = keys::kSandSlots;  // named layouts "0" to "99"
     static constexpr float kFileRowStep = 35;
+    static constexpr float kWheelRows = 3;  // rows of the slot list per wheel notch
     static constexpr float kWarningSeconds = 3;
     static constexpr float kHoldDelay = 0.2f;    // before a held button repeats
     static constexpr float kShipKeepOut = 160;   // the player's ship stays outside this square
@@ -57,12 +59,15 @@ public:
     inline static const std::string noFreeSlot = "All 100 slots are used!\nDelete one to save";
     inline static const std::string staticLabel = "STATIC";
     inline static const std::string movedLabel = "MOVED";
+    inline static const std::string lockLabel = "LOCK CHART";
+    inline static const std::string unlockLabel = "UNLOCK CHART";
 
     // The live editor; nullptr (and a log line) outside scene 2.
     static SandMgr* Instance();
 
     // ----- set on the scene object
     Template boxTemplate;                // a block: picture, box collider, BlockHandler
+    Ref<GameObject> box, ship;           // the block and the placed ship made last
     std::vector<Template> shipTemplate;  // placed-ship markers by ship type
     Ref<GameObject> optionButtonsSet, menuButtonsSet;
     Ref<GameObject> targetAssy, spriteAssy;
@@ -77,7 +82,7 @@ public:
     Ref<GameObject> blockImage, shipImage;
     Ref<ui::Image> boxButtonImage, shipButton, handlerCanvas, lockImage;
     Ref<ui::TextInput> saveNameField;
-    Ref<ui::Text> staticText, shipText, deleteText;
+    Ref<ui::Text> staticText, shipText, deleteText, lockText;
     std::vector<std::string> shipSprites, shipType;  // picture and name per ship type
     MaterialRef spriteOn, spriteOff;                 // selected / unselected block colour
     Color fileSelected{0.2f, 0.45f, 0.7f, 1}, fileDeselect{0.85f, 0.87f, 0.9f, 1};
@@ -121,6 +126,14 @@ public:
     void RotateBlock(std::int32_t step);
     void ShipRotate(std::int32_t step);
     void ButtonOff() { isPressed = false; }
+    // A press of a held button or the start of a drag. Each hold has its own number, so a
+    // routine of an earlier hold never runs on into a later one.
+    void BeginHold() {
+        isPressed = true;
+        ++holdSerial_;
+    }
+    std::uint32_t holdSerial() const { return holdSerial_; }
+    bool Holding(std::uint32_t serial) const { return isPressed && serial == holdSerial_; }
     void TargetRotate();
     void DeleteBlock();
     void StaticChange();
@@ -131,6 +144,9 @@ public:
     void NotClear(bool isNoFiles, Vec3 position);
     // Escape: the open panel closes, or the editor is left for the menu.
     void StepBack();
+    // The slot list is open: the wheel scrolls it rather than zooming the chart.
+    bool ListOpen() const;
+    void ScrollList(float notches);
 
     // ----- selection, by the items
     void SelectBlock(BlockHandler& block);
@@ -177,6 +193,7 @@ private:
     std::int32_t ShipTypes() const { return static_cast<std::int32_t>(shipTemplate.size()); }
 
     RoutineHandle warning_;
+    std::uint32_t holdSerial_ = 0;
 };
 
 }  // namespace dm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -101,11 +102,13 @@ Routine SandShip::ShipTurn(float step) {
         transform().localRotation =
             glm::angleAxis(glm::radians(step), Vec3{0, 0, 1}) * transform().localRotation;
     };
+    const SandMgr* start = SandMgr::Instance();
+    const std::uint32_t hold = start ? start->holdSerial() : 0;
     turn();
     co_await seconds(SandMgr::kHoldDelay);
     for (;;) {
         const SandMgr* mgr = SandMgr::Instance();
-        if (!mgr || !mgr->isPressed) break;
+        if (!mgr || !mgr->Holding(hold)) break;
         turn();
         co_await next_physics_step();
     }
@@ -113,7 +116,7 @@ Routine SandShip::ShipTurn(float step) {
 
 void SandShip::OnChartBeginDrag() {
     ShipSelect();
-    if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = true;
+    if (SandMgr* mgr = SandMgr::Instance()) mgr->BeginHold();
 }
 
 void SandShip::OnChartDrag(Vec2 chartPoint) {
@@ -126,7 +129,7 @@ void SandShip::OnChartEndDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = false;
 }
 
-void SandShip::OnChartClick() {
+void SandShip::OnShipClick() {
     StartRoutine(DelayedSelect());
 }
 

@@ -40,7 +40,9 @@ public:
     void OnChartBeginDrag() override;
     void OnChartDrag(Vec2 chartPoint) override;
     void OnChartEndDrag() override;
-    void OnChartClick() override;
+    void OnChartClick() override { OnShipClick(); }
+    // A click chooses the ship a frame later, unless a drag or a hold began meanwhile.
+    void OnShipClick();
 
     void Start() override;
 

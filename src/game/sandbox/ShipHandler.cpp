@@ -66,11 +66,13 @@ Routine ShipHandler::ShipTurn(float step) {
         transform().localRotation =
             glm::angleAxis(glm::radians(step), Vec3{0, 0, 1}) * transform().localRotation;
     };
+    const SandMgr* start = SandMgr::Instance();
+    const std::uint32_t hold = start ? start->holdSerial() : 0;
     turn();
     co_await seconds(SandMgr::kHoldDelay);
     for (;;) {
         const SandMgr* mgr = SandMgr::Instance();
-        if (!mgr || !mgr->isPressed) break;
+        if (!mgr || !mgr->Holding(hold)) break;
         turn();
         co_await next_physics_step();
     }
@@ -79,7 +81,7 @@ Routine ShipHandler::ShipTurn(float step) {
 void ShipHandler::OnChartBeginDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) {
         mgr->SelectShip(*this, isStatic);
-        mgr->isPressed = true;
+        mgr->BeginHold();
     }
 }
 
@@ -91,7 +93,7 @@ void ShipHandler::OnChartEndDrag() {
     if (SandMgr* mgr = SandMgr::Instance()) mgr->isPressed = false;
 }
 
-void ShipHandler::OnChartClick() {
+void ShipHandler::OnShipClick() {
     StartRoutine(DelayedSelect());
 }
 
