@@ -61,15 +61,15 @@ void MenuMgr::Start() {
     if (skyBoxes[0]) skyBoxes[0]->SetFloat("_AtmosphereThickness", 1);
     Time::SetTimeScale(1);
     // 2: a first start asks for advert consent.
-    if (Prefs::GetInt(keys::kNpa, keys::kNpaUnasked) == keys::kNpaUnasked) SetActive(adsPanel, true);
+    if (Prefs::Get(keys::kNpaSetting) == keys::kNpaUnasked) SetActive(adsPanel, true);
     if (gm) {
         // 3, 4
         gm->BannerHide();
         gm->isSandBox = false;
         // 5, 6
-        levelCount = progress::PassedLevelCount(gm->sv, gm->svDep);
+        levelCount = progress::PassedLevelCount(gm->sv, gm->svDep, gm->ShipCount());
         SetText(progressText, "LEVELS PASSED: " + std::to_string(levelCount));
-        gm->quality = Prefs::GetInt(keys::kQuality, keys::kQualityDefault);
+        gm->quality = Prefs::Get(keys::kQualitySetting);
     }
     // 7: five columns and four rows on each of the three pages.
     if (buttonTemplate) {
@@ -97,12 +97,10 @@ void MenuMgr::Start() {
     // 8
     QualityChange(0);
     // 9: as if the player had moved them.
-    SetSlider(stormSlider.get(), Prefs::GetFloat(keys::kStorm, keys::kStormDefault), nullptr);
-    SetSlider(volumeSlider.get(), Prefs::GetFloat(keys::kVolume, keys::kVolumeDefault), nullptr);
-    SetSlider(trafficSlider.get(),
-              static_cast<float>(Prefs::GetInt(keys::kTraffic, keys::kTrafficDefault)), nullptr);
-    SetSlider(bombSlider.get(), static_cast<float>(Prefs::GetInt(keys::kBomb, keys::kBombDefault)),
-              nullptr);
+    SetSlider(stormSlider.get(), Prefs::Get(keys::kStormSetting), nullptr);
+    SetSlider(volumeSlider.get(), Prefs::Get(keys::kVolumeSetting), nullptr);
+    SetSlider(trafficSlider.get(), static_cast<float>(Prefs::Get(keys::kTrafficSetting)), nullptr);
+    SetSlider(bombSlider.get(), static_cast<float>(Prefs::Get(keys::kBombSetting)), nullptr);
     if (gm) SetSlider(daySlider.get(), gm->timeOfDay, nullptr);
     // 10
     WindSliderChange();
