@@ -1,6 +1,8 @@
 #include "PlayStateDump.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "core/World.h"
 #include "game/bridge/Rudder.h"
@@ -207,7 +209,7 @@ std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std:
         error = "cannot write the dump file " + path;
         return nullptr;
     }
-    return std::unique_ptr<PlayStateDump>(new PlayStateDump(std::move(out)));
+    return std::unique_ptr<PlayStateDump>(new PlayStateDump(std::move(out), path));
 }
 
 void PlayStateDump::AfterFrame(const World& world) {
@@ -218,9 +220,15 @@ void PlayStateDump::AfterFrame(const World& world) {
     }
 }
 
-void PlayStateDump::Finish(const World& world) {
+bool PlayStateDump::Finish(const World& world, std::string& error) {
     if (lastFrameWritten_ != world.clock().frameCount) Write(world);
-    out_.flush();
+    out_.close();
+    // A failed write leaves the stream failed from then on, so one look at the end sees all.
+    if (!out_) {
+        error = "cannot write the dump file " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void PlayStateDump::Write(const World& world) {
