@@ -129,6 +129,21 @@ TEST_F(GameStateTest, UnreadableRecordsKeepWhatReadsAndAreBackedUpBeforeTheNextS
     EXPECT_EQ(store->GetString("SaveDep.unreadable"), foreign);
 }
 
+TEST_F(GameStateTest, OnlyTheEntriesOfShipsAndLevelsThereAreCountAndTheRestIsKept) {
+    // A million passed levels, from a hand-edited file or a build with more ships.
+    store->SetString(keys::kSave, StoredSaveWith(std::vector<std::int32_t>(1000000, 50)));
+    GameManager& gm = StartMenu();
+    EXPECT_EQ(progress::PassedLevelCount(gm.sv, gm.svDep, gm.ShipCount()),
+              static_cast<int>(kEntries));
+    gm.levelDiff = 3;
+    ASSERT_TRUE(gm.SaveResult(90));
+    Save reread;
+    ASSERT_TRUE(FromJson(store->GetString(keys::kSave), reread).complete());
+    EXPECT_EQ(reread.effSave.size(), 1000000u);
+    EXPECT_EQ(reread.effSave[3], 90);
+    EXPECT_EQ(reread.effSave[999999], 50);
+}
+
 TEST_F(GameStateTest, ResultsSaveOnlyWhenBetterIntoTheRecordOfTheKind) {
     GameManager& gm = StartMenu();
     gm.shipInd = 3;
