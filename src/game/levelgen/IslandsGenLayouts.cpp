@@ -50,8 +50,17 @@ void IslandsGen::SandboxLayout() {
     }
     if (targetGate) targetGate->transform().SetEulerAngles({0, -static_cast<float>(saveSand.targetEuler), 0});
 
+    const std::size_t blockCount = saveSand.blocks.size() / kGroup;
+    const std::size_t shipCount = saveSand.ships.size() / kGroup;
+    if (blockCount > SaveSand::kMaxBlocks || shipCount > SaveSand::kMaxShips) {
+        Log::Error("IslandsGen: the sandbox chart holds " + std::to_string(blockCount) +
+                   " blocks and " + std::to_string(shipCount) + " ships; the first " +
+                   std::to_string(SaveSand::kMaxBlocks) + " blocks and " +
+                   std::to_string(SaveSand::kMaxShips) + " ships are built");
+    }
     const std::vector<std::int32_t>& blocks = saveSand.blocks;
-    for (std::size_t i = 0; i + kGroup <= blocks.size() && boxTemplate; i += kGroup) {
+    const std::size_t blockEnd = std::min(blockCount, SaveSand::kMaxBlocks) * kGroup;
+    for (std::size_t i = 0; i + kGroup <= blockEnd && boxTemplate; i += kGroup) {
         GameObject& block = world().Instantiate(boxTemplate);
         block.transform().SetPosition({2.f * static_cast<float>(blocks[i]), -41,
                                        2.f * static_cast<float>(blocks[i + 1])});
@@ -61,7 +70,8 @@ void IslandsGen::SandboxLayout() {
     }
     const std::vector<std::int32_t>& ships = saveSand.ships;
     const auto types = gm ? static_cast<std::int32_t>(gm->shipTemplates.size()) : 0;
-    for (std::size_t i = 0; i + kGroup <= ships.size(); i += kGroup) {
+    const std::size_t shipEnd = std::min(shipCount, SaveSand::kMaxShips) * kGroup;
+    for (std::size_t i = 0; i + kGroup <= shipEnd; i += kGroup) {
         const std::int32_t type = ships[i + 3];
         if (type < 0 || type >= types) {
             Log::Error("IslandsGen: the sandbox chart names ship type " + std::to_string(type) +

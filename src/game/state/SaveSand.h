@@ -4,6 +4,7 @@
 //  "targetEuler":0}.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -14,6 +15,11 @@
 namespace dm {
 
 struct SaveSand {
+    // What one layout may hold. The editor places no more; a record holding more (edited by
+    // hand, or spoilt) is built up to these, so that a level starts in well under a second.
+    static constexpr std::size_t kMaxBlocks = 100;
+    static constexpr std::size_t kMaxShips = 50;
+
     std::string fileName;
     // Five entries per block: x, y, width × 10, height × 10, rotation in degrees. Sizes are
     // kept in tenths so that the whole layout stays integral.
