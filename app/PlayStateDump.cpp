@@ -11,8 +11,10 @@
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/StoreNotice.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace dm::app {
@@ -121,6 +123,21 @@ void Visit(V& v, R& r) {
     v("isDay", r.isDay);
 }
 
+// The settings file: writes it refused and the game keeps until it takes them.
+struct StoreLine {
+    bool present = false;
+    std::int32_t pending = 0;  // kept in memory, not yet in the file
+    bool reporting = false;    // the player has been told, and it is not mended yet
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, StoreLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("pending", r.pending);
+    v("reporting", r.reporting);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -130,6 +147,7 @@ struct DumpLine {
     ShipLine ship;
     LevelLine level;
     SkyLine sky;
+    StoreLine store;
 };
 
 template <class V, class R>
@@ -143,6 +161,7 @@ void Visit(V& v, R& r) {
     v("ship", r.ship);
     v("level", r.level);
     v("sky", r.sky);
+    v("store", r.store);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -187,6 +206,17 @@ LevelLine Level(const World& world) {
         line.startDistance = indicator->startDistance;
         line.k_wave = indicator->k_wave;
     }
+    return line;
+}
+
+StoreLine Store(const World& world) {
+    StoreLine line;
+    const SettingsStore* store = world.Service<SettingsStore>();
+    if (!store) return line;
+    line.present = true;
+    line.pending = static_cast<std::int32_t>(store->pendingCount());
+    const auto notices = world.FindObjectsOfType<StoreNotice>();
+    line.reporting = !notices.empty() && notices.front()->isReporting();
     return line;
 }
 
@@ -257,6 +287,7 @@ void PlayStateDump::Write(const World& world) {
     line.ship = PlayerShip(world);
     line.level = Level(world);
     line.sky = Sky(world);
+    line.store = Store(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

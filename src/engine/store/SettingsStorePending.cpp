@@ -43,7 +43,9 @@ bool SettingsStore::TryWrite(std::string_view key, Value shown,
     // Taken out first: the strict writes inside would drop it anyway, and a newer value of
     // the key replaces an older one that still waits.
     DropPending(key);
-    if (Attempt(p)) return true;
+    // While the file refuses writes, a new one waits its turn with the others instead of
+    // holding up the frame for the file once more: the next retry writes them all.
+    if (pending_.empty() && Attempt(p)) return true;
     pending_.push_back(std::move(p));
     return false;
 }
