@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <cstdlib>
@@ -20,10 +21,11 @@ namespace fs = std::filesystem;
 struct RunGameTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        // The process id too: several test runs may share the machine's temporary folder.
         dir = fs::temp_directory_path() /
-              ("dockmaster-run-" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+              ("dockmaster-run-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
