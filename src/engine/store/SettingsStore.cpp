@@ -385,8 +385,11 @@ int SettingsStore::BusyWaitDefault() { return kBusyTimeoutMs; }
 void SettingsStore::Checkpoint() {
     if (!db_->checkpointer) return;
     // TRUNCATE also empties the log file, which the background's PASSIVE one cannot do while
-    // writes keep coming. Failing here only means the log waits for the next one.
+    // writes keep coming. It never waits: with the background one (or another program)
+    // under way, the log simply waits for the next moment.
+    sqlite3_busy_timeout(db_->db, 0);
     sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_->db, kBusyTimeoutMs);
 }
 
 bool SettingsStore::CheckIntegrity() const {

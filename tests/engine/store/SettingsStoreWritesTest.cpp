@@ -138,7 +138,9 @@ TEST_F(Writes, AFullDiskKeepsTheValueAndStoresItOnceThereIsRoom) {
 
 TEST_F(Writes, ACheckpointEmptiesTheLogAndKeepsEveryValue) {
     const fs::path wal = file.string() + "-wal";
-    for (int i = 0; i < 5000; ++i) store->SetInt("Volume" + std::to_string(i % 50), i);
+    // Fewer pages than ask for a checkpoint in the background, which this one would not wait
+    // for.
+    for (int i = 0; i < 500; ++i) store->SetInt("Volume" + std::to_string(i % 50), i);
     EXPECT_GT(fs::file_size(wal), 0u);
     store->Checkpoint();
     EXPECT_EQ(fs::file_size(wal), 0u);
@@ -146,7 +148,7 @@ TEST_F(Writes, ACheckpointEmptiesTheLogAndKeepsEveryValue) {
     store.reset();
     EXPECT_FALSE(fs::exists(wal));  // the last close folds in the rest
     auto reopened = SettingsStore::Open(file);
-    EXPECT_EQ(reopened->GetInt("Volume49", -1), 4999);
+    EXPECT_EQ(reopened->GetInt("Volume49", -1), 499);
     EXPECT_EQ(reopened->GetInt("after", -1), 1);
     EXPECT_TRUE(reopened->CheckIntegrity());
 }
