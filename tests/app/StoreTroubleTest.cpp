@@ -87,7 +87,8 @@ LevelOptions Robot(const fs::path& file) {
 void UntilCompleted(SeaLevel& s, int levels) {
     GameManager& gm = *GameManager::instance();
     const int target = gm.robotNum + levels;
-    for (int i = 0; i < 60 * 60 * levels && gm.robotNum < target; ++i) s.Frames(1);
+    for (int i = 0; i < 60 * 60 * levels && gm.robotNum < target; ++i)
+        s.Frames(1);
     ASSERT_EQ(gm.robotNum, target) << "the robot did not complete its levels";
 }
 
@@ -100,7 +101,8 @@ TEST(StoreTrouble, AFileHeldByAnotherProgramDelaysTheResultsButLosesNone) {
     const double heldFrom = s.world.clock().realTime;
     UntilCompleted(s, 1);
     // Held for ten seconds at least, as a backup program or a stuck copy of the game would.
-    while (s.world.clock().realTime - heldFrom < 10) s.Frames(1);
+    while (s.world.clock().realTime - heldFrom < 10)
+        s.Frames(1);
     EXPECT_TRUE(Notice(s.world).isReporting());
     EXPECT_TRUE(Notice(s.world).panel->activeSelf());
     EXPECT_TRUE(Logged(s.world, StoreNotice::kNotSavedLog));
@@ -163,7 +165,8 @@ TEST(StoreTrouble, AFullDiskDelaysTheResultsButLosesNone) {
             gm.SaveResult(50 + level % 40);
             rig.Frame();
         }
-        for (int i = 0; i < 100 && !rig.store->RetryPending(); ++i) usleep(20000);
+        for (int i = 0; i < 100 && !rig.store->RetryPending(); ++i)
+            usleep(20000);
         status = rig.store->pendingCount() == 0 ? 0 : 3;
     }
     _exit(status);

@@ -34,12 +34,16 @@ struct Raw {
     std::function<int(sqlite3_stmt*, int)> bind;
 };
 
-Raw Null(int kind) { return {"NULL", kind, [](sqlite3_stmt* s, int i) { return sqlite3_bind_null(s, i); }}; }
+Raw Null(int kind) {
+    return {"NULL", kind, [](sqlite3_stmt* s, int i) { return sqlite3_bind_null(s, i); }};
+}
 Raw Integer(std::string what, int kind, sqlite3_int64 v) {
-    return {std::move(what), kind, [v](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, v); }};
+    return {std::move(what), kind,
+            [v](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, v); }};
 }
 Raw Real(std::string what, int kind, double v) {
-    return {std::move(what), kind, [v](sqlite3_stmt* s, int i) { return sqlite3_bind_double(s, i, v); }};
+    return {std::move(what), kind,
+            [v](sqlite3_stmt* s, int i) { return sqlite3_bind_double(s, i, v); }};
 }
 Raw Text(std::string what, int kind, std::string v) {
     return {std::move(what), kind, [v](sqlite3_stmt* s, int i) {
@@ -56,8 +60,9 @@ void Put(const fs::path& file, std::string_view key, const Raw& raw) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)",
-                                 -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                  &st, nullptr),
               SQLITE_OK);
     sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     sqlite3_bind_int(st, 2, raw.kind);
@@ -72,8 +77,8 @@ std::string Row(const fs::path& file, std::string_view key) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT kind, typeof(value), quote(value) FROM settings WHERE key = ?1", -1,
-                       &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT kind, typeof(value), quote(value) FROM settings WHERE key = ?1",
+                       -1, &st, nullptr);
     sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     std::string row = "absent";
     if (sqlite3_step(st) == SQLITE_ROW) {
@@ -95,13 +100,15 @@ struct Started {
 struct KeyCase {
     std::string_view key;
     int kind;
-    Raw good;             // a valid value other than the default
+    Raw good;              // a valid value other than the default
     std::string goodRead;  // how the game reads `good`
     std::string defaultRead;
     std::function<std::string(const Started&)> read;
 };
 
-std::string Number(float v) { return std::to_string(v); }
+std::string Number(float v) {
+    return std::to_string(v);
+}
 
 Save Progress() {
     Save s;
@@ -120,7 +127,9 @@ std::string Entries(const Save& s) {
     return out + "of " + std::to_string(s.effSave.size());
 }
 
-float SliderOf(const Ref<ui::Slider>& s) { return s ? s->value() : -1; }
+float SliderOf(const Ref<ui::Slider>& s) {
+    return s ? s->value() : -1;
+}
 
 std::vector<KeyCase> Keys() {
     const std::string progress = ToJson(Progress());
@@ -206,7 +215,8 @@ TEST_P(StoredValue, ReadsAsItsDefaultOrItsReadablePartAndLeavesTheOthersAlone) {
             }
             Put(file, bad.key, value);
             std::vector<std::string> before;
-            for (const KeyCase& other : table) before.push_back(Row(file, other.key));
+            for (const KeyCase& other : table)
+                before.push_back(Row(file, other.key));
 
             std::vector<std::string> read;
             {
@@ -214,10 +224,12 @@ TEST_P(StoredValue, ReadsAsItsDefaultOrItsReadablePartAndLeavesTheOthersAlone) {
                 o.storePath = file.string();
                 GameRig rig(o);
                 GameManager& gm = rig.OpenMenu();
-                for (int i = 0; i < 30; ++i) rig.Frame();  // the menu's icebergs take a while
+                for (int i = 0; i < 30; ++i)
+                    rig.Frame();  // the menu's icebergs take a while
                 const Started s{&gm, MenuMgr::instance()};
                 ASSERT_NE(s.menu, nullptr);
-                for (const KeyCase& k : table) read.push_back(k.read(s));
+                for (const KeyCase& k : table)
+                    read.push_back(k.read(s));
             }
             for (std::size_t i = 0; i < table.size(); ++i) {
                 const KeyCase& k = table[i];

@@ -51,7 +51,8 @@ bool SettingsStore::TryWrite(std::string_view key, Value shown,
 }
 
 bool SettingsStore::TrySetInt(std::string_view key, std::int32_t value) {
-    return TryWrite(key, value, [k = std::string(key), value](SettingsStore& s) { s.SetInt(k, value); });
+    return TryWrite(key, value,
+                    [k = std::string(key), value](SettingsStore& s) { s.SetInt(k, value); });
 }
 
 bool SettingsStore::TrySetFloat(std::string_view key, float value) {
@@ -60,10 +61,9 @@ bool SettingsStore::TrySetFloat(std::string_view key, float value) {
 }
 
 bool SettingsStore::TrySetString(std::string_view key, std::string_view value) {
-    return TryWrite(key, std::string(value),
-                    [k = std::string(key), v = std::string(value)](SettingsStore& s) {
-                        s.SetString(k, v);
-                    });
+    return TryWrite(
+        key, std::string(value),
+        [k = std::string(key), v = std::string(value)](SettingsStore& s) { s.SetString(k, v); });
 }
 
 bool SettingsStore::TryDeleteKey(std::string_view key) {

@@ -47,8 +47,8 @@ void WalCheckpointer::Run() {
     sched_setscheduler(0, SCHED_IDLE, &idle);
     sqlite3* db = nullptr;
     // Opened here, used only here: the writer's connection stays the writer's thread's.
-    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         // Without it the log only grows until the writer closes the file, which folds it in.
         sqlite3_close_v2(db);
         db = nullptr;

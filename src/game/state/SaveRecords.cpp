@@ -40,7 +40,8 @@ void ScanEntries(std::string_view text, ParsedSave& out) {
     if (name == std::string_view::npos) return;
     std::size_t i = name + kField.size() + 2;
     const auto skipSpace = [&] {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
     };
     skipSpace();
     if (i >= text.size() || text[i] != ':') return;
@@ -58,8 +59,10 @@ void ScanEntries(std::string_view text, ParsedSave& out) {
         for (; i < text.size(); ++i) {
             const char c = text[i];
             if (inString) {
-                if (c == '\\') ++i;
-                else if (c == '"') inString = false;
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
             } else if (c == '"') {
                 inString = true;
             } else if (c == '[' || c == '{') {
@@ -131,9 +134,9 @@ void Load(std::string_view key, Save& save, std::size_t entries) {
         const ParsedSave parsed = ParseSave(Prefs::GetString(key));
         if (!parsed.whole()) {
             Log::Error("\"" + std::string(key) + "\": " +
-                       (parsed.found ? std::to_string(parsed.unreadable) +
-                                           " unreadable entries read as 0"
-                                     : std::string("no readable progress")) +
+                       (parsed.found
+                            ? std::to_string(parsed.unreadable) + " unreadable entries read as 0"
+                            : std::string("no readable progress")) +
                        "; the stored text is kept under \"" + BackupKey(key, 1) +
                        "\" before anything is written over it");
         }
@@ -177,10 +180,9 @@ bool StoreBest(std::string_view key, Save& save, std::size_t index, std::int32_t
     if (save.effSave.size() <= index) save.effSave.resize(index + 1, 0);
     if (save.effSave[index] >= eff) return false;
     save.effSave[index] = eff;
-    const bool stored = Prefs::Update(key, ToJson(save),
-                                      [k = std::string(key), ours = save](SettingsStore& s) {
-                                          WriteMerged(s, k, ours);
-                                      });
+    const bool stored = Prefs::Update(
+        key, ToJson(save),
+        [k = std::string(key), ours = save](SettingsStore& s) { WriteMerged(s, k, ours); });
     // What another copy of the game passed meanwhile shows here too.
     if (stored) save = MergeBest(save, ParseSave(Prefs::GetString(key)).save);
     return true;

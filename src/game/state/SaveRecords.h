@@ -22,8 +22,8 @@ namespace dm::records {
 
 struct ParsedSave {
     Save save;
-    bool found = false;   // an "effSave" array was there, whole or in part
-    int unreadable = 0;   // entries that read as 0, plus 1 when the text itself is spoilt
+    bool found = false;  // an "effSave" array was there, whole or in part
+    int unreadable = 0;  // entries that read as 0, plus 1 when the text itself is spoilt
     bool whole() const { return found && unreadable == 0; }
 };
 

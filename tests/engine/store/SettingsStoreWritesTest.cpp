@@ -140,7 +140,8 @@ TEST_F(Writes, ACheckpointEmptiesTheLogAndKeepsEveryValue) {
     const fs::path wal = file.string() + "-wal";
     // Fewer pages than ask for a checkpoint in the background, which this one would not wait
     // for.
-    for (int i = 0; i < 500; ++i) store->SetInt("Volume" + std::to_string(i % 50), i);
+    for (int i = 0; i < 500; ++i)
+        store->SetInt("Volume" + std::to_string(i % 50), i);
     EXPECT_GT(fs::file_size(wal), 0u);
     store->Checkpoint();
     EXPECT_EQ(fs::file_size(wal), 0u);

@@ -19,7 +19,9 @@ TEST(SaveRecords, EveryEntryThatIsAWholeNumberReadsAndTheRestReadAsZero) {
         {R"({"effSave":[]})", {}, 0, true},
         {R"( { "effSave" : [ 80 , 7.0 ] } )", {80, 7}, 0, true},
         {R"({"effSave":[80,"x",null,-3,1.5,1e300,[7],{"a":1},true,2]})",
-         {80, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 8, true},
+         {80, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+         8,
+         true},
         // Cut short: the entries before the cut (the last may have lost digits: "4" of "45").
         {R"({"effSave":[80,65,4)", {80, 65}, 2, true},
         {R"({"effSave":[80,65,)", {80, 65}, 1, true},
