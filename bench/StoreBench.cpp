@@ -59,8 +59,8 @@ public:
         state_.counters["p99_us"] = us_[us_.size() * 99 / 100];
         state_.counters["max_us"] = us_.back();
         // On a shared machine the slowest few are the scheduler's; how many there are tells.
-        state_.counters["over_2ms"] = static_cast<double>(
-            us_.end() - std::upper_bound(us_.begin(), us_.end(), 2000.0));
+        state_.counters["over_2ms"] =
+            static_cast<double>(us_.end() - std::upper_bound(us_.begin(), us_.end(), 2000.0));
     }
 
 private:

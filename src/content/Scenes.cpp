@@ -2,13 +2,13 @@
 
 #include "content/HazardTemplates.h"
 #include "content/SeaLevel.h"
-#include "content/levels/TerrainScenes.h"
-#include "content/models/Palette.h"
-#include "content/menu/MenuScene.h"
-#include "content/sandbox/SandboxPlaceholder.h"
 #include "content/SeaScene.h"
-#include "content/ships/ShipCatalog.h"
+#include "content/levels/TerrainScenes.h"
+#include "content/menu/MenuScene.h"
+#include "content/models/Palette.h"
 #include "content/panels/PanelKit.h"
+#include "content/sandbox/SandboxPlaceholder.h"
+#include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/state/GameManager.h"
@@ -30,11 +30,10 @@ void AddStoreNotice(World& w) {
     ui::Canvas& canvas = ui::CreateCanvas(w, "StoreNotice");
     canvas.sortOrder = kNoticeSortOrder;
     StoreNotice& notice = canvas.gameObject().AddComponent<StoreNotice>();
-    ui::Rect& strip = panel::Widget(w, "NoticePanel", *canvas.rect(), {1000, 96}, {0, -60},
-                                    {0.5f, 1}, {0.5f, 1});
+    ui::Rect& strip =
+        panel::Widget(w, "NoticePanel", *canvas.rect(), {1000, 96}, {0, -60}, {0.5f, 1}, {0.5f, 1});
     panel::Picture(strip, "", panel::kConsole, false);
-    notice.message = &panel::Label(w, "NoticeText", strip, {980, 90}, {0, 0}, "", 20,
-                                   kNoticeColor);
+    notice.message = &panel::Label(w, "NoticeText", strip, {980, 90}, {0, 0}, "", 20, kNoticeColor);
     notice.message->alignment = ui::TextAlignment::MiddleCenter;
     notice.panel = &strip.gameObject();
     strip.gameObject().SetActive(false);

@@ -368,7 +368,9 @@ TEST(LevelLayout, ASandboxChartHoldingMoreThanALayoutMayIsBuiltUpToTheBound) {
     EXPECT_EQ(Ships(s.world, Moored).size(), SaveSand::kMaxShips);
     const auto& log = s.world.logLines();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("sandbox chart holds") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("sandbox chart holds") != std::string::npos;
+                            }),
               1);
 }
 

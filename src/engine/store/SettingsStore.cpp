@@ -255,7 +255,9 @@ std::filesystem::path SettingsStore::DefaultPath() {
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
-    if (const Pending* p = FindPending(key)) return !std::holds_alternative<std::monostate>(p->shown);
+    if (const Pending* p = FindPending(key)) {
+        return !std::holds_alternative<std::monostate>(p->shown);
+    }
     return db_->Lookup(key, [](sqlite3_stmt*) {});
 }
 
@@ -359,8 +361,8 @@ void SettingsStore::Transaction(const std::function<void()>& body) {
     };
     // IMMEDIATE takes the write lock before the body reads, so what it reads stays true.
     if (sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw StoreError("settings store " + db_->name + ": cannot begin a write: " +
-                         sqlite3_errmsg(db_->db));
+        throw StoreError("settings store " + db_->name +
+                         ": cannot begin a write: " + sqlite3_errmsg(db_->db));
     }
     ++db_->transactionDepth;
     try {
@@ -378,9 +380,13 @@ void SettingsStore::Transaction(const std::function<void()>& body) {
     }
 }
 
-void SettingsStore::SetBusyWait(int milliseconds) { sqlite3_busy_timeout(db_->db, milliseconds); }
+void SettingsStore::SetBusyWait(int milliseconds) {
+    sqlite3_busy_timeout(db_->db, milliseconds);
+}
 
-int SettingsStore::BusyWaitDefault() { return kBusyTimeoutMs; }
+int SettingsStore::BusyWaitDefault() {
+    return kBusyTimeoutMs;
+}
 
 void SettingsStore::Checkpoint() {
     if (!db_->checkpointer) return;

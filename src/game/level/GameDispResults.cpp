@@ -16,8 +16,8 @@
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialController.h"
 #include "game/state/Keys.h"
-#include "game/state/SaveRecords.h"
 #include "game/state/Save.h"
+#include "game/state/SaveRecords.h"
 #include "math/MathUtil.h"
 #include "ui/Text.h"
 

@@ -222,8 +222,7 @@ Routine MenuMgr::IcebergsSet() {
         if (PlaceIceberg(i)) co_await next_frame();
         // 3.3
         if (Prefs::HasKey(keys::kIceberg)) {
-            SetSlider(icebergsSlider.get(),
-                      static_cast<float>(Prefs::Get(keys::kIcebergSetting)),
+            SetSlider(icebergsSlider.get(), static_cast<float>(Prefs::Get(keys::kIcebergSetting)),
                       &MenuMgr::IcebergSliderChange);
         } else {
             Prefs::SetInt(keys::kIceberg, keys::kIcebergDefault);

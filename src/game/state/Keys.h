@@ -71,7 +71,7 @@ inline constexpr IntSetting kTrafficSetting{kTraffic, kTrafficDefault, 0, 5};
 inline constexpr IntSetting kBombSetting{kBomb, kBombDefault, 0, 200};
 inline constexpr IntSetting kIcebergSetting{kIceberg, kIcebergDefault, 0, 20};
 inline constexpr IntSetting kSandSideSetting{kSandSide, kSandSideDefault, 0, 1};
-inline constexpr IntSetting kAdsStandInFailsSetting{kAdsStandInFails, kAdsStandInFailsDefault,
-                                                    0, 2};
+inline constexpr IntSetting kAdsStandInFailsSetting{kAdsStandInFails, kAdsStandInFailsDefault, 0,
+                                                    2};
 
 }  // namespace dm::keys

@@ -229,9 +229,12 @@ TEST_F(StoreFile, OpenRefusesWhatCannotBeAStoreAndSaysWhereAndWhy) {
         fs::path path;
         const char* reason;
     } cases[] = {
-        {folder, "folder"},       {garbage, "not a database"},
-        {text, "not a database"}, {foreign, "not a settings store"},
-        {underFile, "folder"},    {"", "no file"},
+        {folder, "folder"},
+        {garbage, "not a database"},
+        {text, "not a database"},
+        {foreign, "not a settings store"},
+        {underFile, "folder"},
+        {"", "no file"},
         {newer, "newer version of the game"},
     };
     for (const auto& c : cases) {
