@@ -23,7 +23,8 @@ template <class T>
 Setter Number(std::optional<T> Options::*field, T low, T high) {
     return [field, low, high](Options& o, std::string_view v) -> std::string {
         T value{};
-        if (!ParseNumber(v, value) || value < low || value > high) {
+        // Written so that NaN, which compares false with everything, is out of range too.
+        if (!ParseNumber(v, value) || !(value >= low && value <= high)) {
             std::ostringstream range;
             range << "expects a number from " << low << " to " << high;
             return range.str();
@@ -115,7 +116,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             return result;
         }
         if (!hasValue) {
-            if (i + 1 >= args.size()) {
+            // "--store --headless" forgot the path: the next option is not it. A value that
+            // really begins with "--" can still be given as "--store=--odd-name".
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 result.error = std::string(arg) + " needs a value";
                 return result;
             }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "core/World.h"
 #include "input/Input.h"
 #include "platform/Window.h"
@@ -25,6 +27,15 @@ std::unique_ptr<Frontend> Frontend::Open(World& world, const FrontendOptions& op
     w.vsync = options.vsync;
     f->window_ = Window::Open(w, error);
     if (!f->window_) return nullptr;
+    // With no display SDL falls back to its offscreen driver: a window no one sees, at full
+    // speed, until killed. It is kept for those who ask for it by name.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") ==
+            "offscreen" &&
+        !(asked && std::string_view(asked) == "offscreen")) {
+        error = "there is no display to show it on";
+        return nullptr;
+    }
     auto backend = MakeGlBackend(&Window::GetProcAddress, f->window_->isEs(), error);
     if (!backend) return nullptr;
     f->renderer_ = std::make_unique<Renderer>(world, std::move(backend));

@@ -1,7 +1,11 @@
 #include "Game.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -72,6 +76,29 @@ void ChooseFirstScene(const Options& o, World& world, GameManager& gm) {
     }
 }
 
+// Looked at before the run rather than found out after it: a picture can be written to `path`.
+// Leaves nothing behind that was not there.
+std::string CheckWritable(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "cannot write " + path + ": it is a folder";
+    const bool existed = std::filesystem::exists(path, ec);
+    std::ofstream probe(path, std::ios::app | std::ios::binary);
+    const int why = errno;
+    if (!probe) return "cannot write " + path + ": " + std::strerror(why);
+    probe.close();
+    if (!existed) std::filesystem::remove(path, ec);
+    return {};
+}
+
+// What the store still holds in memory at the end is tried once more; what still does not
+// land is said, since it is lost with the run.
+bool FlushStore(SettingsStore& store, std::ostream& err) {
+    if (store.RetryPending()) return true;
+    err << "dockmaster: " << store.pendingCount()
+        << " settings or results could not be saved: " << store.lastFailure() << '\n';
+    return false;
+}
+
 // A window unless headless; a headless screenshot draws offscreen, so no display is needed.
 std::unique_ptr<Frontend> OpenFrontend(const Options& o, World& world, std::ostream& err) {
     FrontendOptions f;
@@ -98,6 +125,13 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     } catch (const StoreError& e) {
         err << "dockmaster: " << e.what() << '\n';
         return kExitFailure;
+    }
+
+    if (o.screenshotPath) {
+        if (std::string problem = CheckWritable(*o.screenshotPath); !problem.empty()) {
+            err << "dockmaster: " << problem << '\n';
+            return kExitFailure;
+        }
     }
 
     std::unique_ptr<PlayStateDump> dump;
@@ -166,15 +200,20 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
         frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);
     }
-    if (dump) dump->Finish(world);
+    int exit = kExitOk;
+    if (std::string problem; dump && !dump->Finish(world, problem)) {
+        err << "dockmaster: " << problem << '\n';
+        exit = kExitFailure;
+    }
     if (o.screenshotPath) {
         std::string problem;
         if (!frontend->SaveScreenshot(*o.screenshotPath, problem)) {
             err << "dockmaster: " << problem << '\n';
-            return kExitFailure;
+            exit = kExitFailure;
         }
     }
-    return kExitOk;
+    if (!FlushStore(*store, err)) exit = kExitFailure;
+    return exit;
 }
 
 }  // namespace dm::app

@@ -1,6 +1,8 @@
 #include "PlayStateDump.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "content/sea/OceanPanel.h"
 #include "core/World.h"
@@ -14,8 +16,10 @@
 #include "game/sky/DayCycleManager.h"
 #include "game/traffic/ActiveShip.h"
 #include "game/state/GameManager.h"
+#include "game/state/StoreNotice.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace dm::app {
@@ -202,6 +206,21 @@ void Visit(V& v, R& r) {
     v("oceanPanel", r.oceanPanel);
 }
 
+// The settings file: writes it refused and the game keeps until it takes them.
+struct StoreLine {
+    bool present = false;
+    std::int32_t pending = 0;  // kept in memory, not yet in the file
+    bool reporting = false;    // the player has been told, and it is not mended yet
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, StoreLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("pending", r.pending);
+    v("reporting", r.reporting);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -215,6 +234,7 @@ struct DumpLine {
     std::vector<TrafficLine> traffic;
     SandboxLine sandbox;
     SeaLine sea;
+    StoreLine store;
 };
 
 template <class V, class R>
@@ -232,6 +252,7 @@ void Visit(V& v, R& r) {
     v("traffic", r.traffic);
     v("sandbox", r.sandbox);
     v("sea", r.sea);
+    v("store", r.store);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -288,6 +309,17 @@ SeaLine Sea(const World& world) {
     line.waveHeightStart = waves->waveHeightStart;
     const content::OceanPanel* ocean = world.FindObjectOfType<content::OceanPanel>();
     line.oceanPanel = ocean && ocean->isOpen;
+    return line;
+}
+
+StoreLine Store(const World& world) {
+    StoreLine line;
+    const SettingsStore* store = world.Service<SettingsStore>();
+    if (!store) return line;
+    line.present = true;
+    line.pending = static_cast<std::int32_t>(store->pendingCount());
+    const auto notices = world.FindObjectsOfType<StoreNotice>();
+    line.reporting = !notices.empty() && notices.front()->isReporting();
     return line;
 }
 
@@ -358,7 +390,7 @@ std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std:
         error = "cannot write the dump file " + path;
         return nullptr;
     }
-    return std::unique_ptr<PlayStateDump>(new PlayStateDump(std::move(out)));
+    return std::unique_ptr<PlayStateDump>(new PlayStateDump(std::move(out), path));
 }
 
 void PlayStateDump::AfterFrame(const World& world) {
@@ -369,9 +401,15 @@ void PlayStateDump::AfterFrame(const World& world) {
     }
 }
 
-void PlayStateDump::Finish(const World& world) {
+bool PlayStateDump::Finish(const World& world, std::string& error) {
     if (lastFrameWritten_ != world.clock().frameCount) Write(world);
-    out_.flush();
+    out_.close();
+    // A failed write leaves the stream failed from then on, so one look at the end sees all.
+    if (!out_) {
+        error = "cannot write the dump file " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void PlayStateDump::Write(const World& world) {
@@ -404,6 +442,7 @@ void PlayStateDump::Write(const World& world) {
     line.traffic = Traffic(world);
     line.sandbox = Sandbox(world);
     line.sea = Sea(world);
+    line.store = Store(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

@@ -18,14 +18,17 @@ public:
 
     // After each frame: writes a line whenever game time has passed another whole second.
     void AfterFrame(const World& world);
-    // The closing line, so even a run shorter than a second leaves its state.
-    void Finish(const World& world);
+    // The closing line, so even a run shorter than a second leaves its state. False with
+    // `error` set when any line did not reach the file (a full disk).
+    bool Finish(const World& world, std::string& error);
 
 private:
-    explicit PlayStateDump(std::ofstream out) : out_(std::move(out)) {}
+    PlayStateDump(std::ofstream out, std::string path)
+        : out_(std::move(out)), path_(std::move(path)) {}
     void Write(const World& world);
 
     std::ofstream out_;
+    std::string path_;
     long long lastSecond_ = 0;
     long long lastFrameWritten_ = -1;
 };

@@ -1,6 +1,7 @@
 // What a stored setting costs the frame it is changed in: one committed write, and a whole
 // progress record (16 ships × 60 levels) written and read back as the game does. Each
-// reports its median and 99th percentile per operation, in microseconds.
+// reports its median, 99th percentile and slowest operation, in microseconds: the slowest
+// is what a frame can be held up by (the write-ahead log is folded in off the writing call).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -56,6 +57,10 @@ public:
         std::sort(us_.begin(), us_.end());
         state_.counters["median_us"] = us_[us_.size() / 2];
         state_.counters["p99_us"] = us_[us_.size() * 99 / 100];
+        state_.counters["max_us"] = us_.back();
+        // On a shared machine the slowest few are the scheduler's; how many there are tells.
+        state_.counters["over_2ms"] =
+            static_cast<double>(us_.end() - std::upper_bound(us_.begin(), us_.end(), 2000.0));
     }
 
 private:

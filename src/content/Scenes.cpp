@@ -2,21 +2,42 @@
 
 #include "content/HazardTemplates.h"
 #include "content/SeaLevel.h"
-#include "content/levels/TerrainScenes.h"
-#include "content/models/Palette.h"
-#include "content/menu/MenuScene.h"
-#include "content/sandbox/SandboxScene.h"
 #include "content/SeaScene.h"
+#include "content/levels/TerrainScenes.h"
+#include "content/menu/MenuScene.h"
+#include "content/models/Palette.h"
+#include "content/panels/PanelKit.h"
+#include "content/sandbox/SandboxScene.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialController.h"
 #include "game/state/ObjContainer.h"
+#include "game/state/StoreNotice.h"
+#include "ui/Canvas.h"
+#include "ui/Text.h"
 
 namespace dm::content {
 
 namespace {
+
+constexpr int kNoticeSortOrder = 100;  // over every panel of every scene
+constexpr Color kNoticeColor{1, 0.82f, 0.3f, 1};
+
+// A strip across the top of the screen, over everything, for as long as the run lasts.
+void AddStoreNotice(World& w) {
+    ui::Canvas& canvas = ui::CreateCanvas(w, "StoreNotice");
+    canvas.sortOrder = kNoticeSortOrder;
+    StoreNotice& notice = canvas.gameObject().AddComponent<StoreNotice>();
+    ui::Rect& strip =
+        panel::Widget(w, "NoticePanel", *canvas.rect(), {1000, 96}, {0, -60}, {0.5f, 1}, {0.5f, 1});
+    panel::Picture(strip, "", panel::kConsole, false);
+    notice.message = &panel::Label(w, "NoticeText", strip, {980, 90}, {0, 0}, "", 20, kNoticeColor);
+    notice.message->alignment = ui::TextAlignment::MiddleCenter;
+    notice.panel = &strip.gameObject();
+    strip.gameObject().SetActive(false);
+}
 
 void BuildMenu(World& w) {
     GameObject& state = w.CreateObject("GameManager");
@@ -31,6 +52,7 @@ void BuildMenu(World& w) {
     gm.buildingsH = BuildingHeights();
     // The first visit's controller stays for the whole run; later visits' copies go at once.
     w.CreateObject("InterstitialController").AddComponent<InterstitialController>();
+    AddStoreNotice(w);
     AddRegistry(w);
     BuildMenuScene(w);
 }

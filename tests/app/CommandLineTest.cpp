@@ -35,9 +35,31 @@ TEST(CommandLine, RejectsWhatCannotBeMeant) {
              {"--headless=yes"},
              {"--store", ""},
              {"--teleport"},
+             // NaN and the infinities are no storm, hour or duration.
+             {"--storm", "nan"},
+             {"--storm", "-nan"},
+             {"--time-of-day", "NaN"},
+             {"--time-of-day", "inf"},
+             {"--seconds", "nan"},
+             {"--seconds", "inf"},
+             {"--seconds", "infinity"},
+             {"--fps", "nan"},
+             // The next option is not the value a path option forgot.
+             {"--store", "--headless"},
+             {"--dump", "--frames", "3"},
+             {"--screenshot", "--headless"},
          }) {
-        EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+        const auto parsed = ParseCommandLine(args);
+        EXPECT_NE(parsed.error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
+}
+
+TEST(CommandLine, AValueBeginningWithTwoDashesIsGivenWithAnEqualsSign) {
+    const auto p = ParseCommandLine({"--store=--odd-name.db", "--storm", "-0"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.storePath, "--odd-name.db");
+    EXPECT_EQ(*p.options.storm, 0);
+    EXPECT_EQ(ParseCommandLine({"--store", "--headless"}).error, "--store needs a value");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/state/SaveSand.h"
 #include "nav/NavMeshPath.h"
 #include "nav/NavMeshSurface.h"
+#include "physics/BoxCollider.h"
 #include "store/Json.h"
 
 namespace dm::app {
@@ -342,6 +343,35 @@ TEST(LevelLayout, TheSandboxChartTurnsItsPiecesAsTheEditorShowedThem) {
     EXPECT_NEAR(Yaw(s.ship()), 330, 0.5f);
     ExpectNear(b.targetGate->transform().position(), {0, 0, 0});
     EXPECT_NEAR(Yaw(b.targetGate->transform()), 315, 0.01f);
+}
+
+TEST(LevelLayout, ASandboxChartHoldingMoreThanALayoutMayIsBuiltUpToTheBound) {
+    SaveSand chart = SaveSand::NewChart();
+    const std::size_t blocks = SaveSand::kMaxBlocks + 50, ships = SaveSand::kMaxShips + 30;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const auto x = static_cast<std::int32_t>(i % 20) * 40 - 400;
+        const auto y = static_cast<std::int32_t>(i / 20) * 40 + 200;
+        chart.blocks.insert(chart.blocks.end(), {x, y, 20, 20, 0});
+    }
+    for (std::size_t i = 0; i < ships; ++i) {
+        const auto x = static_cast<std::int32_t>(i % 20) * 40 - 400;
+        const auto y = -static_cast<std::int32_t>(i / 20) * 60 - 200;
+        chart.ships.insert(chart.ships.end(), {x, y, 0, 0, 1});
+    }
+    const std::string text = ToJson(chart);
+    SeaLevel s({.traffic = 0, .sandbox = true, .chart = text.c_str()});
+    std::size_t built = 0;
+    for (const BoxCollider* c : s.world.FindObjectsOfType<BoxCollider>()) {
+        built += c->gameObject().name == "SandBlock";
+    }
+    EXPECT_EQ(built, SaveSand::kMaxBlocks);
+    EXPECT_EQ(Ships(s.world, Moored).size(), SaveSand::kMaxShips);
+    const auto& log = s.world.logLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.find("sandbox chart holds") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST(LevelLayout, AMissingOrUnreadableSandboxChartPlaysAsANewOne) {

@@ -3,8 +3,8 @@
 // the program to the next.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -72,8 +72,9 @@ TEST(MenuFlow, FirstStartAsksAboutAdvertsThenALevelIsPlayedAndLeft) {
 }
 
 TEST(MenuFlow, TheSettingsAreKeptForTheNextRun) {
+    // The process id too: several test runs may share the machine's temporary folder.
     const fs::path dir =
-        fs::temp_directory_path() / ("dockmaster-menu-settings-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("dockmaster-menu-settings-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "settings.db").string();

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Game.h"
 #include "game/state/Keys.h"
@@ -20,10 +21,11 @@ namespace fs = std::filesystem;
 struct RunGameTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        // The process id keeps apart the same test run at once from other checkouts.
+        // The process id too: several test runs may share the machine's temporary folder.
         dir = fs::temp_directory_path() /
-              ("dockmaster-run-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("dockmaster-run-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -115,6 +117,65 @@ TEST_F(RunGameTest, StartUpFailuresAreClearAndNonZero) {
     std::ostringstream err2;
     EXPECT_EQ(RunGame(badShip, err2), kExitUsage);
     EXPECT_NE(err2.str().find("--ship"), std::string::npos);
+}
+
+TEST_F(RunGameTest, WriteErrorsAreReportedAndBadPathsFoundBeforeTheRun) {
+    // A full disk: every line is refused.
+    Options full = Headless();
+    full.frames = 90;
+    full.dumpPath = "/dev/full";
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(full, err), kExitFailure);
+    EXPECT_NE(err.str().find("/dev/full"), std::string::npos) << err.str();
+
+    // A picture that could not be written is found before anything runs: the dump, opened
+    // after the check, is never made.
+    for (const fs::path& picture : {dir / "no-such-folder" / "shot.png", dir}) {
+        fs::create_directories(dir);
+        Options o = Headless();
+        o.frames = 1000000;
+        o.screenshotPath = picture.string();
+        o.dumpPath = (dir / "never.jsonl").string();
+        std::ostringstream why;
+        EXPECT_EQ(RunGame(o, why), kExitFailure) << picture;
+        EXPECT_NE(why.str().find(picture.string()), std::string::npos) << why.str();
+        EXPECT_FALSE(fs::exists(*o.dumpPath));
+    }
+}
+
+// Sets or clears one environment variable for a test, and puts it back afterwards.
+class EnvVar {
+public:
+    explicit EnvVar(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~EnvVar() { Set(old_ ? old_->c_str() : nullptr); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+    void Set(const char* value) {
+        if (value) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(RunGameTest, WithoutADisplayTheGameSaysSoAndExits) {
+    EnvVar display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    display.Set(nullptr);
+    wayland.Set(nullptr);
+    driver.Set(nullptr);
+    Options o = Headless();
+    o.headless = false;
+    o.frames = 1;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(o, err), kExitFailure);
+    EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -141,8 +141,9 @@ private:
 
 StandInAdverts::StandInAdverts(World& world) : world_(world) {
     const SettingsStore* store = world.Service<SettingsStore>();
-    const int setting =
-        store ? store->GetInt(keys::kAdsStandInFails, keys::kAdsStandInFailsDefault) : 0;
+    const int setting = store ? keys::kAdsStandInFailsSetting.Valid(store->GetInt(
+                                    keys::kAdsStandInFails, keys::kAdsStandInFailsDefault))
+                              : 0;
     if (setting == static_cast<int>(StandInFailure::Load)) failure_ = StandInFailure::Load;
     if (setting == static_cast<int>(StandInFailure::Show)) failure_ = StandInFailure::Show;
 }

@@ -12,6 +12,7 @@
 #include "game/menu/Button.h"
 #include "game/menu/Handler.h"
 #include "game/menu/MenuMgr.h"
+#include "game/state/Keys.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Rect.h"
@@ -237,11 +238,17 @@ struct SliderRow {
 
 constexpr SliderRow kSliderRows[] = {
     {"DaySlider", "TIME OF DAY", 0, 1, false, &MenuMgr::daySlider},
-    {"StormSlider", "STORM", 0, 1, false, &MenuMgr::stormSlider},
-    {"IcebergSlider", "ICEBERGS", 0, 20, true, &MenuMgr::icebergsSlider},
-    {"TrafficSlider", "TRAFFIC SHIPS", 0, 5, true, &MenuMgr::trafficSlider},
-    {"BombSlider", "SEA MINES", 0, 200, true, &MenuMgr::bombSlider},
-    {"VolumeSlider", "VOLUME", 0, 1, false, &MenuMgr::volumeSlider},
+    // The stored settings' ranges: a slider stores nothing the menu would not read back.
+    {"StormSlider", "STORM", keys::kStormSetting.min, keys::kStormSetting.max, false,
+     &MenuMgr::stormSlider},
+    {"IcebergSlider", "ICEBERGS", keys::kIcebergSetting.min, keys::kIcebergSetting.max, true,
+     &MenuMgr::icebergsSlider},
+    {"TrafficSlider", "TRAFFIC SHIPS", keys::kTrafficSetting.min, keys::kTrafficSetting.max, true,
+     &MenuMgr::trafficSlider},
+    {"BombSlider", "SEA MINES", keys::kBombSetting.min, keys::kBombSetting.max, true,
+     &MenuMgr::bombSlider},
+    {"VolumeSlider", "VOLUME", keys::kVolumeSetting.min, keys::kVolumeSetting.max, false,
+     &MenuMgr::volumeSlider},
 };
 
 void BuildSettings(World& world, MenuMgr& menu, ui::Rect& canvas) {

@@ -2,6 +2,10 @@
 
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 namespace dm {
 
 bool WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
@@ -11,8 +15,22 @@ bool WritePng(const std::string& path, int width, int height, std::span<const st
         error = "no picture to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory and written here: the library's own file writing never looks at
+    // whether the bytes reached the disk, and a full disk must not pass for a picture.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot encode the picture for " + path;
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;

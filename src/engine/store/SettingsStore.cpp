@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "store/WalCheckpointer.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +21,8 @@ constexpr int kKindString = 2;
 // Stamped into the file header so that another program's database is refused, not altered.
 constexpr int kApplicationId = 0x446B4D73;  // "DkMs"
 // The layout of the settings table, for whichever later version needs to migrate it.
+// A file stamped with a later version is refused like another program's: this build cannot
+// know what that version's rows mean, and writing its own into them could spoil them.
 constexpr int kSchemaVersion = 1;
 // Another copy of the game writing the same file holds its lock for well under a millisecond;
 // waiting this long only matters when something is wrong.
@@ -50,8 +54,13 @@ struct SettingsStore::Db {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
+    int transactionDepth = 0;
+    std::unique_ptr<WalCheckpointer> checkpointer;  // files only: memory keeps no log
 
     ~Db() {
+        // The checkpointer's connection goes first; the writer's close then folds in the rest
+        // of the log, as the last connection to a file does.
+        checkpointer.reset();
         sqlite3_finalize(get);
         sqlite3_finalize(set);
         sqlite3_finalize(del);
@@ -173,6 +182,14 @@ std::unique_ptr<SettingsStore::Db> SettingsStore::Db::Connect(const std::filesys
         RunOpening(db->db, name, "PRAGMA application_id") == std::to_string(kApplicationId);
     const bool empty = RunOpening(db->db, name, "SELECT count(*) FROM sqlite_schema") == "0";
     if (!ours && !empty) OpenFailed(name, "it is a database, but not a settings store");
+    if (ours) {
+        const std::string version = RunOpening(db->db, name, "PRAGMA user_version");
+        if (std::atoi(version.c_str()) > kSchemaVersion) {
+            OpenFailed(name, "it was written by a newer version of the game (store layout " +
+                                 version + "; this version knows " +
+                                 std::to_string(kSchemaVersion) + "), and is left as it is");
+        }
+    }
 
     // Each Set is its own transaction, committed before it returns. With a write-ahead log and
     // synchronous=NORMAL a commit is a write into the log without waiting for the disk: a
@@ -183,6 +200,11 @@ std::unique_ptr<SettingsStore::Db> SettingsStore::Db::Connect(const std::filesys
     // the same guarantee, only slower.
     RunOpening(db->db, name, "PRAGMA journal_mode=WAL");
     RunOpening(db->db, name, "PRAGMA synchronous=NORMAL");
+    if (!inMemory && RunOpening(db->db, name, "PRAGMA journal_mode") == "wal") {
+        RunOpening(db->db, name, "PRAGMA wal_autocheckpoint=0");
+        db->checkpointer = std::make_unique<WalCheckpointer>(target);
+        db->checkpointer->Watch(db->db);
+    }
     if (empty) {
         RunOpening(db->db, name, "BEGIN IMMEDIATE");
         try {
@@ -233,16 +255,24 @@ std::filesystem::path SettingsStore::DefaultPath() {
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
+    if (const Pending* p = FindPending(key)) {
+        return !std::holds_alternative<std::monostate>(p->shown);
+    }
     return db_->Lookup(key, [](sqlite3_stmt*) {});
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+    DropPending(key);
     ResetOnExit reset{db_->del};
     db_->BindKey(db_->del, key, "delete");
     if (sqlite3_step(db_->del) != SQLITE_DONE) db_->Fail("delete", key);
 }
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    if (const Pending* p = FindPending(key)) {
+        const auto* v = std::get_if<std::int32_t>(&p->shown);
+        return v ? *v : fallback;
+    }
     std::int32_t out = fallback;
     db_->Lookup(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_int(s, 0) != kKindInt || sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
@@ -258,6 +288,10 @@ std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t fallback) 
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const {
+    if (const Pending* p = FindPending(key)) {
+        const auto* v = std::get_if<float>(&p->shown);
+        return v ? *v : fallback;
+    }
     float out = fallback;
     db_->Lookup(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_int(s, 0) != kKindFloat) return;
@@ -282,6 +316,10 @@ float SettingsStore::GetFloat(std::string_view key, float fallback) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    if (const Pending* p = FindPending(key)) {
+        const auto* v = std::get_if<std::string>(&p->shown);
+        return v ? *v : std::string(fallback);
+    }
     std::string out(fallback);
     db_->Lookup(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_int(s, 0) != kKindString) return;
@@ -294,10 +332,12 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    DropPending(key);
     db_->Write(key, kKindInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
+    DropPending(key);
     // Every float is exactly a double, so the stored REAL reads back bit for bit.
     db_->Write(key, kKindFloat, [value](sqlite3_stmt* s) {
         return sqlite3_bind_double(s, 3, static_cast<double>(value));
@@ -305,7 +345,57 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    DropPending(key);
     db_->Write(key, kKindString, [value](sqlite3_stmt* s) { return Db::BindText(s, 3, value); });
+}
+
+void SettingsStore::Transaction(const std::function<void()>& body) {
+    if (db_->transactionDepth > 0) {
+        body();
+        return;
+    }
+    const auto undo = [this] {
+        if (!sqlite3_get_autocommit(db_->db)) {
+            sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    };
+    // IMMEDIATE takes the write lock before the body reads, so what it reads stays true.
+    if (sqlite3_exec(db_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw StoreError("settings store " + db_->name +
+                         ": cannot begin a write: " + sqlite3_errmsg(db_->db));
+    }
+    ++db_->transactionDepth;
+    try {
+        body();
+    } catch (...) {
+        --db_->transactionDepth;
+        undo();
+        throw;
+    }
+    --db_->transactionDepth;
+    if (sqlite3_exec(db_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string error = sqlite3_errmsg(db_->db);
+        undo();
+        throw StoreError("settings store " + db_->name + ": cannot commit: " + error);
+    }
+}
+
+void SettingsStore::SetBusyWait(int milliseconds) {
+    sqlite3_busy_timeout(db_->db, milliseconds);
+}
+
+int SettingsStore::BusyWaitDefault() {
+    return kBusyTimeoutMs;
+}
+
+void SettingsStore::Checkpoint() {
+    if (!db_->checkpointer) return;
+    // TRUNCATE also empties the log file, which the background's PASSIVE one cannot do while
+    // writes keep coming. It never waits: with the background one (or another program)
+    // under way, the log simply waits for the next moment.
+    sqlite3_busy_timeout(db_->db, 0);
+    sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_->db, kBusyTimeoutMs);
 }
 
 bool SettingsStore::CheckIntegrity() const {

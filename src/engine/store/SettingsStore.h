@@ -7,14 +7,25 @@
 // thrown as StoreError, never swallowed: a setting the player changed must not look saved
 // when it is not.
 //
+// The game itself writes through the Try… calls instead: a write the file refuses (another
+// program holds it locked, the disk is full) is kept in memory, read back by the getters as
+// if stored, and written by RetryPending() once the file takes it. The game goes on either
+// way; what it was told is only that the value is not on disk yet.
+//
+// The write-ahead log is folded back into the file on a connection and thread of the store's
+// own, never on the writing call, so no write waits for it.
+//
 // One thread at a time: the store keeps its statements prepared and reuses them.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace dm {
 
@@ -52,6 +63,34 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Runs `body` inside one write transaction: what it reads no other program can change
+    // before its writes commit, and its writes land together or not at all. Throws
+    // StoreError (after undoing the body's writes) when the file refuses; inside another
+    // transaction it simply joins it.
+    void Transaction(const std::function<void()>& body);
+
+    // ----- the game's writes: never thrown, kept in memory when the file refuses them
+
+    // What the getters read for a kept write: the value, or absent for a kept delete.
+    using Value = std::variant<std::monostate, std::int32_t, float, std::string>;
+    // `write` runs inside one transaction (and again on each retry, so that it can merge with
+    // what another program stored meanwhile); `shown` is what the getters read until it
+    // lands. False when the write was kept rather than stored.
+    bool TryWrite(std::string_view key, Value shown, std::function<void(SettingsStore&)> write);
+    bool TrySetInt(std::string_view key, std::int32_t value);
+    bool TrySetFloat(std::string_view key, float value);
+    bool TrySetString(std::string_view key, std::string_view value);
+    bool TryDeleteKey(std::string_view key);
+    // Writes the kept values, oldest first; true when none is left waiting.
+    bool RetryPending();
+    std::size_t pendingCount() const { return pending_.size(); }
+    const std::string& lastFailure() const { return lastFailure_; }  // empty before any
+
+    // Folds the whole write-ahead log into the file now and empties it: for moments when a
+    // few milliseconds do not matter (a scene load). As the log grows between those, the
+    // store's own connection folds it in by itself, off the writing call.
+    void Checkpoint();
+
     // The database's own consistency check ("PRAGMA integrity_check" says ok).
     bool CheckIntegrity() const;
 
@@ -59,10 +98,22 @@ public:
 
 private:
     struct Db;
+    struct Pending {
+        std::string key;
+        Value shown;
+        std::function<void(SettingsStore&)> write;
+    };
     SettingsStore(std::filesystem::path path, std::unique_ptr<Db> db);
+    const Pending* FindPending(std::string_view key) const;
+    void DropPending(std::string_view key);
+    bool Attempt(const Pending& p);
+    void SetBusyWait(int milliseconds);
+    static int BusyWaitDefault();
 
     std::filesystem::path path_;
     std::unique_ptr<Db> db_;
+    std::vector<Pending> pending_;  // oldest first, one per key
+    std::string lastFailure_;
 };
 
 }  // namespace dm

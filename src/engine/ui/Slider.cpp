@@ -48,6 +48,8 @@ float Slider::Constrain(float v) const {
 }
 
 void Slider::Set(float v, bool notify) {
+    // A NaN would stick (no comparison moves it) and spread to whatever reads the slider.
+    if (std::isnan(v)) return;
     const float next = Constrain(v);
     if (next == value_) return;
     value_ = next;

@@ -76,7 +76,7 @@ void GameDisp::Start() {
 
     if (gm && gm->isNight) Show(spotButton, true);
     faultText = std::string(kFaultTitle);
-    AudioListener::SetMasterVolume(Prefs::GetFloat(keys::kVolume, keys::kVolumeDefault));
+    AudioListener::SetMasterVolume(Prefs::Get(keys::kVolumeSetting));
     Time::SetTimeScale(1);
     // The banner is shown unless it already shows; a level leaves a showing banner alone.
     if (gm && gm->ads && !gm->isBannerShow) {

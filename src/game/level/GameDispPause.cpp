@@ -41,7 +41,7 @@ void GameDisp::NoPause() {
     } else {
         Time::SetTimeScale(1);
     }
-    AudioListener::SetMasterVolume(Prefs::GetFloat(keys::kVolume, keys::kVolumeDefault));
+    AudioListener::SetMasterVolume(Prefs::Get(keys::kVolumeSetting));
     Show(pausePan, false);
 }
 

@@ -16,10 +16,9 @@
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialController.h"
 #include "game/state/Keys.h"
-#include "game/state/Prefs.h"
 #include "game/state/Save.h"
+#include "game/state/SaveRecords.h"
 #include "math/MathUtil.h"
-#include "store/Json.h"
 #include "ui/Text.h"
 
 namespace dm {
@@ -118,12 +117,9 @@ bool GameDisp::SaveResults(std::string_view key, Save& save) {
     // Out of range, the index would land on another ship's levels.
     if (shipInd < 0 || level < 0 || level >= GameManager::kLevelsPerShip) return false;
     const auto index = static_cast<std::size_t>(shipInd * GameManager::kLevelsPerShip + level);
-    // A record shorter than the ship list grows with zeros; what it held stays.
-    if (save.effSave.size() <= index) save.effSave.resize(index + 1, 0);
-    if (save.effSave[index] >= eff) return false;
-    save.effSave[index] = eff;
-    Prefs::SetString(key, ToJson(save));
-    return true;
+    // A record shorter than the ship list grows with zeros; what it held stays. What another
+    // copy of the game stored meanwhile is merged in, entry by entry.
+    return records::StoreBest(key, save, index, eff);
 }
 
 }  // namespace dm

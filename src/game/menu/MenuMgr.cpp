@@ -61,15 +61,15 @@ void MenuMgr::Start() {
     if (skyBoxes[0]) skyBoxes[0]->SetFloat("_AtmosphereThickness", 1);
     Time::SetTimeScale(1);
     // 2: a first start asks for advert consent.
-    if (Prefs::GetInt(keys::kNpa, keys::kNpaUnasked) == keys::kNpaUnasked) SetActive(adsPanel, true);
+    if (Prefs::Get(keys::kNpaSetting) == keys::kNpaUnasked) SetActive(adsPanel, true);
     if (gm) {
         // 3, 4
         gm->BannerHide();
         gm->isSandBox = false;
         // 5, 6
-        levelCount = progress::PassedLevelCount(gm->sv, gm->svDep);
+        levelCount = progress::PassedLevelCount(gm->sv, gm->svDep, gm->ShipCount());
         SetText(progressText, "LEVELS PASSED: " + std::to_string(levelCount));
-        gm->quality = Prefs::GetInt(keys::kQuality, keys::kQualityDefault);
+        gm->quality = Prefs::Get(keys::kQualitySetting);
     }
     // 7: five columns and four rows on each of the three pages.
     if (buttonTemplate) {
@@ -97,13 +97,11 @@ void MenuMgr::Start() {
     // 8
     QualityChange(0);
     // 9: as if the player had moved them, even to where a slider already rests (a stored 0).
-    SetSlider(stormSlider.get(), Prefs::GetFloat(keys::kStorm, keys::kStormDefault), nullptr);
-    SetSlider(volumeSlider.get(), Prefs::GetFloat(keys::kVolume, keys::kVolumeDefault),
-              &MenuMgr::VolumeChange);
-    SetSlider(trafficSlider.get(),
-              static_cast<float>(Prefs::GetInt(keys::kTraffic, keys::kTrafficDefault)),
+    SetSlider(stormSlider.get(), Prefs::Get(keys::kStormSetting), nullptr);
+    SetSlider(volumeSlider.get(), Prefs::Get(keys::kVolumeSetting), &MenuMgr::VolumeChange);
+    SetSlider(trafficSlider.get(), static_cast<float>(Prefs::Get(keys::kTrafficSetting)),
               &MenuMgr::TrafficSliderChange);
-    SetSlider(bombSlider.get(), static_cast<float>(Prefs::GetInt(keys::kBomb, keys::kBombDefault)),
+    SetSlider(bombSlider.get(), static_cast<float>(Prefs::Get(keys::kBombSetting)),
               &MenuMgr::BombSliderChange);
     if (gm) SetSlider(daySlider.get(), gm->timeOfDay, nullptr);
     // 10

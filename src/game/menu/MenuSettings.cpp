@@ -78,9 +78,9 @@ void MenuMgr::QualityChange(std::int32_t step) {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
     if (step != 0) PlayClick();
-    const int q = gm->quality + step;
-    const int wrapped = q - kQualityLevels * static_cast<int>(std::floor(
-                                                 static_cast<float>(q) / kQualityLevels));
+    // Whole numbers all the way: through a float, a large quality wrapped outside 0 to 2.
+    const int q = gm->quality % kQualityLevels + step % kQualityLevels;
+    const int wrapped = ((q % kQualityLevels) + kQualityLevels) % kQualityLevels;
     gm->quality = wrapped;
     if (ui::Text* t = qualityTextField.get()) t->text = qualityText[static_cast<std::size_t>(wrapped)];
     Prefs::SetInt(keys::kQuality, wrapped);
@@ -222,8 +222,7 @@ Routine MenuMgr::IcebergsSet() {
         if (PlaceIceberg(i)) co_await next_frame();
         // 3.3
         if (Prefs::HasKey(keys::kIceberg)) {
-            SetSlider(icebergsSlider.get(),
-                      static_cast<float>(Prefs::GetInt(keys::kIceberg, keys::kIcebergDefault)),
+            SetSlider(icebergsSlider.get(), static_cast<float>(Prefs::Get(keys::kIcebergSetting)),
                       &MenuMgr::IcebergSliderChange);
         } else {
             Prefs::SetInt(keys::kIceberg, keys::kIcebergDefault);

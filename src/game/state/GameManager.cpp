@@ -8,8 +8,8 @@
 #include "game/state/Keys.h"
 #include "game/state/ObjContainer.h"
 #include "game/state/Prefs.h"
+#include "game/state/SaveRecords.h"
 #include "platform/Advertising.h"
-#include "store/Json.h"
 
 namespace dm {
 
@@ -43,7 +43,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    const std::int32_t stored = Prefs::GetInt(keys::kNpa, keys::kNpaUnasked);
+    const std::int32_t stored = Prefs::Get(keys::kNpaSetting);
     if (stored == 1) {
         adverts().SetUserConsent(true);
         isConsent = true;
@@ -63,18 +63,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::PrefUpdate(std::string_view prefKey, Save& save) {
-    const std::size_t n = shipTemplates.size() * kLevelsPerShip;
-    if (Prefs::HasKey(prefKey)) {
-        Save stored;
-        // A text that is not ours is treated as absent and left in the store: the next save
-        // of this record replaces it.
-        if (FromJson(Prefs::GetString(prefKey), stored).Has("effSave")) {
-            if (stored.effSave.size() < n) stored.effSave.resize(n, 0);
-            save = std::move(stored);
-            return;
-        }
-    }
-    save.effSave.assign(n, 0);
+    records::Load(prefKey, save, shipTemplates.size() * kLevelsPerShip);
 }
 
 bool GameManager::SaveResult(std::int32_t eff) {
@@ -83,13 +72,10 @@ bool GameManager::SaveResult(std::int32_t eff) {
     const std::string_view key = departure ? keys::kSaveDep : keys::kSave;
     if (shipInd < 0 || levelDiff < 0 || levelDiff >= kLevelsPerShip) return false;
     const std::size_t index = static_cast<std::size_t>(shipInd * kLevelsPerShip + levelDiff);
-    if (record.effSave.size() <= index) {
-        record.effSave.resize(std::max(index + 1, shipTemplates.size() * kLevelsPerShip), 0);
+    if (record.effSave.size() < shipTemplates.size() * kLevelsPerShip) {
+        record.effSave.resize(shipTemplates.size() * kLevelsPerShip, 0);
     }
-    if (record.effSave[index] >= eff) return false;
-    record.effSave[index] = eff;
-    Prefs::SetString(key, ToJson(record));
-    return true;
+    return records::StoreBest(key, record, index, eff);
 }
 
 int GameManager::SceneForLevel(std::int32_t level) const {

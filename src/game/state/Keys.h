@@ -2,6 +2,7 @@
 // Every key the game keeps in the stored-settings store. Each writer stores its key at the
 // moment the value changes; nothing is written at exit.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,32 @@ inline constexpr std::string_view kBannerUnitDefault = "dockmaster-banner";
 inline constexpr std::string_view kInterstitialUnitDefault = "dockmaster-interstitial";
 inline constexpr std::string_view kRewardedUnitDefault = "dockmaster-rewarded";
 inline constexpr int kAdsStandInFailsDefault = 0;
+inline constexpr int kSandSideDefault = 0;
+
+// What a stored setting may hold. A value outside (a file edited by hand, spoilt, or written
+// by some other build) reads as the default, so that no index, count or slider downstream
+// ever sees it; NaN and the infinities are outside every range.
+struct IntSetting {
+    std::string_view key;
+    std::int32_t fallback, min, max;
+    std::int32_t Valid(std::int32_t v) const { return v >= min && v <= max ? v : fallback; }
+};
+struct FloatSetting {
+    std::string_view key;
+    float fallback, min, max;
+    float Valid(float v) const { return v >= min && v <= max ? v : fallback; }
+};
+
+inline constexpr IntSetting kNpaSetting{kNpa, kNpaUnasked, -1, 1};
+inline constexpr IntSetting kQualitySetting{kQuality, kQualityDefault, 0, 2};
+inline constexpr FloatSetting kStormSetting{kStorm, kStormDefault, 0, 1};
+inline constexpr FloatSetting kVolumeSetting{kVolume, kVolumeDefault, 0, 1};
+// The menu's sliders span these ranges and so store nothing else.
+inline constexpr IntSetting kTrafficSetting{kTraffic, kTrafficDefault, 0, 5};
+inline constexpr IntSetting kBombSetting{kBomb, kBombDefault, 0, 200};
+inline constexpr IntSetting kIcebergSetting{kIceberg, kIcebergDefault, 0, 20};
+inline constexpr IntSetting kSandSideSetting{kSandSide, kSandSideDefault, 0, 1};
+inline constexpr IntSetting kAdsStandInFailsSetting{kAdsStandInFails, kAdsStandInFailsDefault, 0,
+                                                    2};
 
 }  // namespace dm::keys

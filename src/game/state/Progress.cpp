@@ -12,10 +12,13 @@ std::int32_t Entry(const Save& record, int index) {
 }
 }  // namespace
 
-int PassedLevelCount(const Save& arrival, const Save& departure) {
-    auto passed = [](const Save& s) {
-        return static_cast<int>(std::count_if(s.effSave.begin(), s.effSave.end(),
-                                              [](std::int32_t e) { return e > 0; }));
+int PassedLevelCount(const Save& arrival, const Save& departure, int shipCount) {
+    const auto entries = static_cast<std::size_t>(std::max(shipCount, 0) * kLevelsPerShip);
+    auto passed = [entries](const Save& s) {
+        const auto end =
+            s.effSave.begin() + static_cast<std::ptrdiff_t>(std::min(entries, s.effSave.size()));
+        return static_cast<int>(
+            std::count_if(s.effSave.begin(), end, [](std::int32_t e) { return e > 0; }));
     };
     return passed(arrival) + passed(departure);
 }

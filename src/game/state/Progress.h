@@ -12,8 +12,9 @@ namespace dm::progress {
 
 inline constexpr int kLevelsPerShip = 60;
 
-// Entries above 0 in both records, over all ships.
-int PassedLevelCount(const Save& arrival, const Save& departure);
+// Entries above 0 in both records, over the ships there are: entries beyond them (a record
+// from a build with more ships, or one edited by hand) are kept but never counted.
+int PassedLevelCount(const Save& arrival, const Save& departure, int shipCount);
 
 // Passed levels needed to open ship i: 10 × i − 20 (ships 0 to 2 are always open).
 int LevelsToUnlock(int shipIndex);

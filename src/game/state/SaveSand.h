@@ -23,6 +23,10 @@ struct SaveSand {
     static constexpr std::int32_t kMoved = 0;
     // The name of the working copy under "Tmp".
     static constexpr std::string_view kTmpName = "SaveTmp";
+    // What one layout may hold. The editor places no more; a record holding more (edited by
+    // hand, or spoilt) is built up to these, so that a level starts in well under a second.
+    static constexpr std::size_t kMaxBlocks = 100;
+    static constexpr std::size_t kMaxShips = 50;
 
     std::string fileName;
     // Five entries per block: x, y, width × 10, height × 10, rotation in degrees. Sizes are

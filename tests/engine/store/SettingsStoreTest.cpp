@@ -221,14 +221,21 @@ TEST_F(StoreFile, OpenRefusesWhatCannotBeAStoreAndSaysWhereAndWhy) {
            "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores "
            "VALUES('a', 1);");
     const fs::path underFile = text / "settings.db";
+    const fs::path newer = dir.path() / "newer.db";
+    SettingsStore::Open(newer)->SetInt("Quality", 1);
+    RunSql(newer, "PRAGMA user_version=2");
 
     const struct {
         fs::path path;
         const char* reason;
     } cases[] = {
-        {folder, "folder"},       {garbage, "not a database"},
-        {text, "not a database"}, {foreign, "not a settings store"},
-        {underFile, "folder"},    {"", "no file"},
+        {folder, "folder"},
+        {garbage, "not a database"},
+        {text, "not a database"},
+        {foreign, "not a settings store"},
+        {underFile, "folder"},
+        {"", "no file"},
+        {newer, "newer version of the game"},
     };
     for (const auto& c : cases) {
         const std::string before = ReadBytes(c.path);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/ui/UiScene.h"
@@ -113,6 +114,19 @@ TEST(Slider, ValueIsClampedAndChangesAreRaisedOnce) {
     s.slider.SetRange(1, 1);  // an empty range
     EXPECT_EQ(s.slider.value(), 1);
     EXPECT_EQ(s.slider.normalizedValue(), 0);
+}
+
+TEST(Slider, NeverTakesANaN) {
+    SliderScene s;
+    s.slider.SetRange(0, 10);
+    s.slider.SetValue(3);
+    s.slider.SetValue(std::numeric_limits<float>::quiet_NaN());
+    s.slider.SetNormalizedValue(std::numeric_limits<float>::quiet_NaN());
+    s.slider.SetValueWithoutNotify(-std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s.slider.value(), 3);
+    s.slider.SetValue(std::numeric_limits<float>::infinity());  // clamped like any other
+    EXPECT_EQ(s.slider.value(), 10);
+    EXPECT_EQ(s.raised, (std::vector<float>{3, 10}));
 }
 
 TEST(Slider, ThatCannotBeMovedIgnoresThePointer) {

@@ -75,7 +75,7 @@ TEST_F(GameStateTest, FirstRunStartsFromZeros) {
     EXPECT_TRUE(adverts.bannerCreated && adverts.rewardedLoaderCreated);
     EXPECT_EQ(adverts.rewardedRequests, 1);
 
-    const int passed = progress::PassedLevelCount(gm.sv, gm.svDep);
+    const int passed = progress::PassedLevelCount(gm.sv, gm.svDep, gm.ShipCount());
     EXPECT_EQ(passed, 0);
     for (int ship = 0; ship < kShips; ++ship) {
         EXPECT_EQ(progress::IsShipOpen(ship, passed, gm.shipsforads), ship <= 2) << ship;
@@ -103,21 +103,45 @@ TEST_F(GameStateTest, StoredRecordsGrowButNeverShrink) {
     EXPECT_EQ(store->GetString(keys::kSave), storedBefore);  // grown in memory only
 }
 
-TEST_F(GameStateTest, UnreadableRecordsCountAsAbsentAndStayUntilTheNextSave) {
+TEST_F(GameStateTest, UnreadableRecordsKeepWhatReadsAndAreBackedUpBeforeTheNextSave) {
     const std::string broken = "{\"effSave\": [1, 2,";
+    const std::string foreign = "{\"somethingElse\":[4]}";
     store->SetString(keys::kSave, broken);
-    store->SetString(keys::kSaveDep, "{\"somethingElse\":[4]}");
+    store->SetString(keys::kSaveDep, foreign);
     GameManager& gm = StartMenu();
-    EXPECT_EQ(gm.sv.effSave, std::vector<std::int32_t>(kEntries, 0));
+    std::vector<std::int32_t> expected(kEntries, 0);
+    expected[0] = 1;
+    expected[1] = 2;
+    EXPECT_EQ(gm.sv.effSave, expected);  // the entries before the cut
     EXPECT_EQ(gm.svDep.effSave, std::vector<std::int32_t>(kEntries, 0));
-    EXPECT_EQ(store->GetString(keys::kSave), broken);
+    EXPECT_EQ(store->GetString(keys::kSave), broken);  // nothing written at start
 
     gm.levelDiff = 2;
     ASSERT_TRUE(gm.SaveResult(40));
     Save reread;
     ASSERT_TRUE(FromJson(store->GetString(keys::kSave), reread).complete());
     EXPECT_EQ(reread.effSave.size(), kEntries);
+    EXPECT_EQ(reread.effSave[0], 1);
     EXPECT_EQ(reread.effSave[2], 40);
+    EXPECT_EQ(store->GetString("Save.unreadable"), broken);
+    gm.departure = true;
+    ASSERT_TRUE(gm.SaveResult(50));
+    EXPECT_EQ(store->GetString("SaveDep.unreadable"), foreign);
+}
+
+TEST_F(GameStateTest, OnlyTheEntriesOfShipsAndLevelsThereAreCountAndTheRestIsKept) {
+    // A million passed levels, from a hand-edited file or a build with more ships.
+    store->SetString(keys::kSave, StoredSaveWith(std::vector<std::int32_t>(1000000, 50)));
+    GameManager& gm = StartMenu();
+    EXPECT_EQ(progress::PassedLevelCount(gm.sv, gm.svDep, gm.ShipCount()),
+              static_cast<int>(kEntries));
+    gm.levelDiff = 3;
+    ASSERT_TRUE(gm.SaveResult(90));
+    Save reread;
+    ASSERT_TRUE(FromJson(store->GetString(keys::kSave), reread).complete());
+    EXPECT_EQ(reread.effSave.size(), 1000000u);
+    EXPECT_EQ(reread.effSave[3], 90);
+    EXPECT_EQ(reread.effSave[999999], 50);
 }
 
 TEST_F(GameStateTest, ResultsSaveOnlyWhenBetterIntoTheRecordOfTheKind) {

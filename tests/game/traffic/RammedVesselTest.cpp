@@ -219,7 +219,9 @@ TEST(RammedVessel, ASunkVesselIsRemovedOnlyAtItsFiveSecondLook) {
         v.Ram();
         ASSERT_GE(v.Until([&] { return !v.Held(); }), 0);
         if (k.sinkAfterDark < 0) v.body->SetPosition({0, -150, 0});
-        ASSERT_GE(v.Until([&] { return !v.lights->activeSelf(); }), 0);
+        // A vessel already below goes with its lights in the frame they go out: the lights
+        // are read only while it is still there.
+        ASSERT_GE(v.Until([&] { return !v.alive || !v.lights->activeSelf(); }), 0);
         const float dark = v.now;
         if (k.sinkAfterDark >= 0) {
             v.Frames(static_cast<int>(k.sinkAfterDark * VesselScene::kPerSecond));
