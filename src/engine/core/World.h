@@ -171,6 +171,7 @@ private:
     // Anything that can change an object's activeInHierarchy (its own or an ancestor's
     // active flag, a new parent, a destroy) moves this on; objects keep the answer until then.
     void HierarchyChanged() { ++hierarchyStamp_; }
+    std::uint64_t NextTransformStamp() { return ++transformStamp_; }
     void AttachComponent(GameObject& object, Component& c);
     void WakeIfReady(Component& c);
     void WakeHierarchy(GameObject& object);
@@ -206,6 +207,7 @@ private:
     // Before the objects: a component going with the world may still look things up.
     mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
     std::uint64_t hierarchyStamp_ = 1;
+    std::uint64_t transformStamp_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once destroyed
     std::vector<Component*> awakeQueue_;
