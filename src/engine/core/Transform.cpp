@@ -55,9 +55,7 @@ Mat4 Transform::worldToLocalMatrix() const {
     return cache_.toLocal;
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-}
+Vec3 Transform::PositionUnderParent() const { return parent_->TransformPoint(localPosition); }
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;

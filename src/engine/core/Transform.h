@@ -32,7 +32,7 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees);
 
     // World values.
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
     void SetPosition(const Vec3& world);
     Quat rotation() const;
     void SetRotation(const Quat& world);
@@ -71,6 +71,7 @@ public:
 private:
     friend class World;
     void DetachFromParent();
+    Vec3 PositionUnderParent() const;
 
     // The world values as last made, with what they were made from: this transform's local
     // values (compared bit for bit) and the parent's own cache by its stamp. Each making
