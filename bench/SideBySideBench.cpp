@@ -73,7 +73,8 @@ struct Level : app::GameRig {
         gm.activeShipNum = traffic;
         gm.iceNum = icebergs;
         world.LoadSceneNow(gm.SceneForLevel(level));
-        for (int i = 0; i < 150; ++i) world.Step(kStep);  // set-up done, the ships afloat
+        for (int i = 0; i < 150; ++i)
+            world.Step(kStep);  // set-up done, the ships afloat
     }
 };
 

@@ -44,7 +44,9 @@ const Transform::WorldCache& Transform::Fresh() const {
     return c;
 }
 
-Mat4 Transform::localToWorldMatrix() const { return Fresh().toWorld; }
+Mat4 Transform::localToWorldMatrix() const {
+    return Fresh().toWorld;
+}
 
 Mat4 Transform::worldToLocalMatrix() const {
     const WorldCache& c = Fresh();
@@ -55,13 +57,17 @@ Mat4 Transform::worldToLocalMatrix() const {
     return cache_.toLocal;
 }
 
-Vec3 Transform::PositionUnderParent() const { return parent_->TransformPoint(localPosition); }
+Vec3 Transform::PositionUnderParent() const {
+    return parent_->TransformPoint(localPosition);
+}
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const { return parent_ ? Fresh().worldRotation : localRotation; }
+Quat Transform::rotation() const {
+    return parent_ ? Fresh().worldRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
@@ -76,7 +82,9 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
 Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
 
-Vec3 Transform::lossyScale() const { return parent_ ? Fresh().worldScale : localScale; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Fresh().worldScale : localScale;
+}
 
 Vec3 Transform::forward() const { return rotation() * axis::forward; }
 Vec3 Transform::right() const { return rotation() * axis::right; }

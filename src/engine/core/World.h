@@ -192,8 +192,7 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
             // isActiveAndEnabled, inline: this runs for every component four times a frame.
-            if (c && c->started_ && c->enabled_ && c->IsAlive() &&
-                c->owner_->activeInHierarchy())
+            if (c && c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy())
                 hook(*c);
         }
     }

@@ -74,7 +74,8 @@ private:
     // i / 255 for every byte, worked out once: a table read instead of a division, to the bit.
     static constexpr std::array<float, 256> kByteToUnit = [] {
         std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.f;
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.f;
         return t;
     }();
 
