@@ -5,19 +5,18 @@
 namespace dm {
 
 GameObject::GameObject(World& world, std::string objectName)
-    : name(std::move(objectName)), world_(world), transform_(*this) {}
+    : name(std::move(objectName)), world_(world), hierarchy_(world.hierarchy_), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    // Asked for every component several times a frame; the walk up runs only after a change.
-    if (activeStamp_ == world_.hierarchyStamp_) return activeCached_;
+// Asked for every component several times a frame; the walk up runs only after a change.
+bool GameObject::WorkOutActive() const {
     bool active = IsAlive();
     for (const Transform* t = &transform_; t && active; t = t->parent()) {
         active = t->gameObject().activeSelf_;
     }
     activeCached_ = active;
-    activeStamp_ = world_.hierarchyStamp_;
+    activeStamp_ = hierarchy_.stamp;
     return active;
 }
 

@@ -16,6 +16,12 @@ namespace dm {
 
 class World;
 
+// Moves on with anything that can change whether an object is active in its hierarchy (an
+// active flag, a new parent, a destroy); each object keeps its answer until it moves.
+struct HierarchyClock {
+    std::uint64_t stamp = 1;
+};
+
 class GameObject : public Object {
 public:
     std::string name;
@@ -30,7 +36,9 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return activeStamp_ == hierarchy_.stamp ? activeCached_ : WorkOutActive();
+    }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -103,14 +111,16 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component);
+    bool WorkOutActive() const;
 
     World& world_;
+    const HierarchyClock& hierarchy_;
     Transform transform_;
     bool activeSelf_ = true;
     bool surviveLoads_ = false;
     bool destroyQueued_ = false;
     mutable bool activeCached_ = false;
-    mutable std::uint64_t activeStamp_ = 0;  // the world's hierarchy stamp activeCached_ is of
+    mutable std::uint64_t activeStamp_ = 0;  // the hierarchy stamp activeCached_ is of
     std::vector<std::unique_ptr<Component>> components_;
 };
 

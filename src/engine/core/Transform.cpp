@@ -1,6 +1,7 @@
 #include "core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,16 +17,48 @@ std::weak_ptr<const void> Transform::LifeToken() const { return owner_.LifeToken
 Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { localRotation = math::FromEuler(degrees); }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Transform::WorldCache& Transform::Fresh() const {
+    const WorldCache* above = parent_ ? &parent_->Fresh() : nullptr;
+    const std::uint64_t parentStamp = above ? above->stamp : 0;
+    WorldCache& c = cache_;
+    // Bits, not values: -0 and NaN must make what they made before.
+    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+        std::memcmp(&c.position, &localPosition, sizeof localPosition) == 0 &&
+        std::memcmp(&c.rotation, &localRotation, sizeof localRotation) == 0 &&
+        std::memcmp(&c.scale, &localScale, sizeof localScale) == 0) {
+        return c;
+    }
+    // The same expressions, in the same order, as making them on every call would use.
+    const Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                       glm::scale(Mat4(1), localScale);
+    c.toWorld = above ? above->toWorld * local : local;
+    c.worldRotation = above ? above->worldRotation * localRotation : localRotation;
+    c.worldScale = above ? above->worldScale * localScale : localScale;
+    c.hasToLocal = false;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentStamp = parentStamp;
+    c.stamp = owner_.world().NextTransformStamp();
+    return c;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::localToWorldMatrix() const {
+    return Fresh().toWorld;
+}
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+Mat4 Transform::worldToLocalMatrix() const {
+    const WorldCache& c = Fresh();
+    if (!c.hasToLocal) {
+        cache_.toLocal = glm::inverse(c.toWorld);
+        cache_.hasToLocal = true;
+    }
+    return cache_.toLocal;
+}
+
+Vec3 Transform::PositionUnderParent() const {
+    return parent_->TransformPoint(localPosition);
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -33,7 +66,7 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? Fresh().worldRotation : localRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -50,7 +83,7 @@ Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? Fresh().worldScale : localScale;
 }
 
 Vec3 Transform::forward() const { return rotation() * axis::forward; }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and the tree of children.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@ public:
     // A transform lives and dies with its object; Ref<Transform> watches the object.
     std::weak_ptr<const void> LifeToken() const;
 
-    // Local values, relative to the parent.
+    // Local values, relative to the parent. Set them freely: the world values made from them
+    // are kept, and made again only once a local value here or above has changed.
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
@@ -30,7 +32,7 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees);
 
     // World values.
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
     void SetPosition(const Vec3& world);
     Quat rotation() const;
     void SetRotation(const Quat& world);
@@ -69,10 +71,30 @@ public:
 private:
     friend class World;
     void DetachFromParent();
+    Vec3 PositionUnderParent() const;
+
+    // The world values as last made, with what they were made from: this transform's local
+    // values (compared bit for bit) and the parent's own cache by its stamp. Each making
+    // takes a new stamp from the world, so a child sees any change above it.
+    struct WorldCache {
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never made
+        Mat4 toWorld{1};
+        Quat worldRotation{1, 0, 0, 0};
+        Vec3 worldScale{1, 1, 1};
+        bool hasToLocal = false;
+        Mat4 toLocal{1};
+    };
+    const WorldCache& Fresh() const;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldCache cache_;
 };
 
 }  // namespace dm

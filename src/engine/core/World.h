@@ -170,7 +170,8 @@ private:
     }
     // Anything that can change an object's activeInHierarchy (its own or an ancestor's
     // active flag, a new parent, a destroy) moves this on; objects keep the answer until then.
-    void HierarchyChanged() { ++hierarchyStamp_; }
+    void HierarchyChanged() { ++hierarchy_.stamp; }
+    std::uint64_t NextTransformStamp() { return ++transformStamp_; }
     void AttachComponent(GameObject& object, Component& c);
     void WakeIfReady(Component& c);
     void WakeHierarchy(GameObject& object);
@@ -190,7 +191,9 @@ private:
         const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) hook(*c);
+            // isActiveAndEnabled, inline: this runs for every component four times a frame.
+            if (c && c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy())
+                hook(*c);
         }
     }
 
@@ -205,7 +208,8 @@ private:
     TemplateRegistry templates_;
     // Before the objects: a component going with the world may still look things up.
     mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
-    std::uint64_t hierarchyStamp_ = 1;
+    HierarchyClock hierarchy_;
+    std::uint64_t transformStamp_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once destroyed
     std::vector<Component*> awakeQueue_;

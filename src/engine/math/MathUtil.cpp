@@ -19,11 +19,6 @@ int nearest(double x) {
     return static_cast<int>(r);
 }
 
-// Every float is exactly a double, so the double path rounds it without a second rounding.
-int nearest(float x) {
-    return nearest(static_cast<double>(x));
-}
-
 float MoveTowards(float current, float target, float maxStep) {
     const float d = target - current;
     if (std::abs(d) <= maxStep) return target;

@@ -12,7 +12,21 @@ namespace dm::math {
 // Nearest integer, halves to the even neighbour (2.5 -> 2, -1.5 -> -2). Values past the int
 // range saturate; NaN gives 0. Independent of the floating-point rounding mode.
 int nearest(double x);
-int nearest(float x);
+
+// The same rule in single precision and inline, for the hot paths (the wave sampler reads
+// four a query). Below 2^30 the truncation and the remainder x - trunc(x) are exact, so the
+// halves are seen as halves; beyond, the double path saturates.
+inline int nearest(float x) {
+    if (std::fabs(x) < 1073741824.f) {
+        const int i = static_cast<int>(x);
+        const float d = x - static_cast<float>(i);
+        const bool odd = (i & 1) != 0;
+        if (d > 0.5f || (d == 0.5f && odd)) return i + 1;
+        if (d < -0.5f || (d == -0.5f && odd)) return i - 1;
+        return i;
+    }
+    return nearest(static_cast<double>(x));
+}
 
 // Steps from `current` toward `target` by at most `maxStep`, landing exactly on the target
 // once it is within reach. A negative step backs away from the target; sitting exactly on

@@ -38,7 +38,8 @@ public:
     template <class T>
     void AddAll(const std::vector<T>& values) {
         Add(static_cast<int>(values.size()));
-        for (const T& v : values) Add(v);
+        for (const T& v : values)
+            Add(v);
     }
     TileKey key() const { return {a_, b_}; }
 
@@ -106,9 +107,12 @@ TileKey Of(const AreaVolume& v) {
 std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in) {
     // Each input digested once; a tile's key joins the digests of the inputs it reads.
     std::vector<TileKey> solids, keepOuts, volumes;
-    for (const Solid& s : in.solids) solids.push_back(Of(s));
-    for (const KeepOut& k : in.keepOuts) keepOuts.push_back(Of(k));
-    for (const AreaVolume& v : in.volumes) volumes.push_back(Of(v));
+    for (const Solid& s : in.solids)
+        solids.push_back(Of(s));
+    for (const KeepOut& k : in.keepOuts)
+        keepOuts.push_back(Of(k));
+    for (const AreaVolume& v : in.volumes)
+        volumes.push_back(Of(v));
     const TileKey settings = Of(c);
 
     std::vector<TileKey> keys;
@@ -154,7 +158,8 @@ std::uint64_t Fingerprint(const dtNavMesh& mesh) {
         d.Add(tile->dataSize);
         // The header's salt and links are the mesh's own bookkeeping; the data as built is
         // what must agree.
-        for (int b = 0; b < tile->dataSize; ++b) d.Add(static_cast<std::uint32_t>(tile->data[b]));
+        for (int b = 0; b < tile->dataSize; ++b)
+            d.Add(static_cast<std::uint32_t>(tile->data[b]));
     }
     return d.key().a ^ d.key().b;
 }

@@ -30,7 +30,7 @@ std::uint64_t Fingerprint(const dtNavMesh& mesh);
 class TileCache {
 public:
     // Tiles unused by this many builds in a row, or past this many bytes, are let go.
-    static constexpr std::uint64_t kKeepBuilds = 6;
+    static constexpr std::uint64_t kKeepBuilds = 64;
     static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
 
     // A copy of the tile kept under `key` (its data allocated for the mesh to own).

@@ -76,9 +76,30 @@ void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, Bui
         log.errors.emplace_back("out of memory for a collider's height field");
         return;
     }
-    const int nv = static_cast<int>(s.verts.size() / 3), nt = static_cast<int>(s.tris.size() / 3);
+    // Only the triangles over this footprint: a landscape spans many tiles, and the library
+    // would look at every one of its triangles for each of them to pass over the rest. Those
+    // left out are the ones it passes over, and the rest keep their order: the same field.
+    const int nv = static_cast<int>(s.verts.size() / 3);
+    std::vector<int> tris;
+    tris.reserve(s.tris.size());
+    for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
+        float lo[2] = {s.verts[3 * s.tris[t]], s.verts[3 * s.tris[t] + 2]};
+        float hi[2] = {lo[0], lo[1]};
+        for (std::size_t k = 1; k < 3; ++k) {
+            const float x = s.verts[3 * s.tris[t + k]], z = s.verts[3 * s.tris[t + k] + 2];
+            lo[0] = std::min(lo[0], x);
+            hi[0] = std::max(hi[0], x);
+            lo[1] = std::min(lo[1], z);
+            hi[1] = std::max(hi[1], z);
+        }
+        if (lo[0] > sbmax[0] || hi[0] < sbmin[0] || lo[1] > sbmax[2] || hi[1] < sbmin[2]) continue;
+        tris.insert(tris.end(), s.tris.begin() + static_cast<std::ptrdiff_t>(t),
+                    s.tris.begin() + static_cast<std::ptrdiff_t>(t) + 3);
+    }
+    const int nt = static_cast<int>(tris.size() / 3);
+    if (nt == 0) return;
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 1);
-    if (!rcRasterizeTriangles(&ctx, s.verts.data(), nv, s.tris.data(), areas.data(), nt, *scratch,
+    if (!rcRasterizeTriangles(&ctx, s.verts.data(), nv, tris.data(), areas.data(), nt, *scratch,
                               0)) {
         return;
     }

@@ -3,6 +3,7 @@
 // renderer, when there is one, uploads after Apply(). Headless runs keep only this copy, so
 // everything the game derives from a texture (the sea's heights) works without a GPU.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,7 +53,7 @@ public:
             std::memcpy(&r, &data_[at], sizeof r);
             return r;
         }
-        return static_cast<float>(data_[at]) / 255.f;
+        return kByteToUnit[data_[at]];
     }
 
     // Raw texels, row after row from y = 0, each row x = 0 first; bytesPerTexel() apiece.
@@ -70,6 +71,14 @@ public:
     static std::uint8_t ToByte(float v);
 
 private:
+    // i / 255 for every byte, worked out once: a table read instead of a division, to the bit.
+    static constexpr std::array<float, 256> kByteToUnit = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.f;
+        return t;
+    }();
+
     std::size_t Index(int x, int y) const {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                 static_cast<std::size_t>(x)) *

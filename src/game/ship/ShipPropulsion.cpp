@@ -227,10 +227,15 @@ Routine ShipNew::WindForce() {
 // ----- every frame
 
 Routine ShipNew::ShipUpdate() {
+    // The scene's registry is there before the ship and goes with it: looked up at the start,
+    // and again only while there is none to use.
+    Ref<ObjContainer> registry = world().FindObjectOfType<ObjContainer>();
     for (;;) {
         const GameDisp* d = display_.get();
         const bool ended = d && (d->offGame || d->isEnd);
-        if (auto* registry = world().FindObjectOfType<ObjContainer>()) {
+        if (!registry || !registry->gameObject().activeInHierarchy())
+            registry = world().FindObjectOfType<ObjContainer>();
+        if (registry) {
             if (GameObject* frame = registry->outside_Cam_Frame.get()) {
                 const Vec3 p = transform().position();
                 frame->transform().SetPosition({p.x, 0, p.z});

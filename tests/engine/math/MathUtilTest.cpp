@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <cmath>
 #include <limits>
 
@@ -48,6 +51,20 @@ TEST(Nearest, FloatTable) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(nearest(c.x), c.expected) << "x = " << c.x;
+}
+
+// The inline single-precision path must round every float as the double path does: a sweep
+// across the bit patterns (every sign and exponent, many mantissas), and the halves near zero.
+TEST(Nearest, FloatPathAgreesWithTheDoublePath) {
+    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 4093) {
+        const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        ASSERT_EQ(nearest(x), nearest(static_cast<double>(x))) << "x = " << x;
+    }
+    for (int k = -4096; k <= 4096; ++k) {
+        const float half = static_cast<float>(k) + 0.5f;
+        for (float x : {std::nextafter(half, -1e9f), half, std::nextafter(half, 1e9f)})
+            ASSERT_EQ(nearest(x), nearest(static_cast<double>(x))) << "x = " << x;
+    }
 }
 
 TEST(Nearest, DoubleTableAtTheIntLimits) {

@@ -53,12 +53,16 @@ TEST_P(TileReuse, ABuildFromKeptTilesEqualsAFreshBuild) {
     ASSERT_TRUE(nav.BuildNavMesh());
     const int tiles = nav.tileCount();
     switch (GetParam().reuse) {
-        case Reuse::All: EXPECT_EQ(nav.reusedTileCount(), 16); break;  // the 4 x 4 tiles
+        case Reuse::All:
+            EXPECT_EQ(nav.reusedTileCount(), 16);
+            break;  // the 4 x 4 tiles
         case Reuse::Some:
             EXPECT_GT(nav.reusedTileCount(), 0);
             EXPECT_LT(nav.reusedTileCount(), 16);
             break;
-        case Reuse::None: EXPECT_EQ(nav.reusedTileCount(), 0); break;
+        case Reuse::None:
+            EXPECT_EQ(nav.reusedTileCount(), 0);
+            break;
     }
     const std::uint64_t kept = nav.fingerprint();
     const std::vector<NavMeshPath> keptAnswers = Answers(nav);
@@ -81,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                    t.world().Find("island")->transform().localPosition = {-300, 0, -300};
                },
                Reuse::Some},
-        Change{"ObstacleSwitchedOff",
-               [](NavTest& t) { t.world().Find("buoy")->SetActive(false); }, Reuse::Some},
+        Change{"ObstacleSwitchedOff", [](NavTest& t) { t.world().Find("buoy")->SetActive(false); },
+               Reuse::Some},
         Change{"AreaMarked",
                [](NavTest& t) {
                    t.Object("shallows", {300, 0, 300})
