@@ -9,6 +9,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
+#include "game/tug/Tug3D.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
 #include "ui/Text.h"
@@ -119,6 +120,26 @@ void Visit(V& v, R& r) {
     v("isDay", r.isDay);
 }
 
+// Each tug of the level that is in play (none where the ship moors with its own thrusters).
+struct TugLine {
+    bool isMaster = false;
+    float x = 0, z = 0;
+    bool isNear = false, isMoored = false, isTugOff = false;
+    float slider = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, TugLine>
+void Visit(V& v, R& r) {
+    v("isMaster", r.isMaster);
+    v("x", r.x);
+    v("z", r.z);
+    v("isNear", r.isNear);
+    v("isMoored", r.isMoored);
+    v("isTugOff", r.isTugOff);
+    v("slider", r.slider);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -128,6 +149,7 @@ struct DumpLine {
     ShipLine ship;
     LevelLine level;
     SkyLine sky;
+    std::vector<TugLine> tugs;
 };
 
 template <class V, class R>
@@ -141,6 +163,7 @@ void Visit(V& v, R& r) {
     v("ship", r.ship);
     v("level", r.level);
     v("sky", r.sky);
+    v("tugs", r.tugs);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -199,6 +222,22 @@ SkyLine Sky(const World& world) {
     return line;
 }
 
+std::vector<TugLine> Tugs(const World& world) {
+    std::vector<TugLine> lines;
+    for (const Tug3D* tug : world.FindObjectsOfType<Tug3D>()) {
+        TugLine& line = lines.emplace_back();
+        line.isMaster = tug->isMaster;
+        const Vec3 p = tug->transform().position();
+        line.x = p.x;
+        line.z = p.z;
+        line.isNear = tug->isNear;
+        line.isMoored = tug->isMoored;
+        line.isTugOff = tug->isTugOff;
+        line.slider = tug->SliderValue();
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std::string& error) {
@@ -249,6 +288,7 @@ void PlayStateDump::Write(const World& world) {
     line.ship = PlayerShip(world);
     line.level = Level(world);
     line.sky = Sky(world);
+    line.tugs = Tugs(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

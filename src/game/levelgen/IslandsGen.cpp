@@ -367,6 +367,36 @@ Routine IslandsGen::RobotShipSet() {
         }
     }
     Time::SetTimeScale(kRobotTimeScale);
+    // A departure is the master tug's to start; with no tug to wait for (a ship with its own
+    // thrusters, or the first levels, which have none) the robot starts it here, or it would
+    // lie in the berth for good.
+    if (gm && gm->departure) {
+        const ShipNew* player = s ? s->gameObject().GetComponent<ShipNew>() : nullptr;
+        if ((player && player->thruster) || gm->levelDiff <= 1) {
+            co_await seconds(kRobotNoTugSeconds - kRobotWait);
+            co_await RobotDeparture();
+        }
+    }
+}
+
+Routine IslandsGen::RobotDeparture() {
+    Transform* s = ship.get();
+    const Transform* exit = departureExit.get();
+    if (!s || !exit) co_return;
+    Vec3 out = exit->forward();
+    out.y = 0;
+    Vec3 at = exit->position() + out * kRobotExitLead;
+    at.y = 0;  // afloat, where the line's buoys ride
+    s->SetPositionAndRotation(at, math::LookRotation(-out));
+    Rigidbody* body = s->gameObject().GetComponent<Rigidbody>();
+    if (body) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+    }
+    for (;;) {
+        co_await next_physics_step();
+        if (Transform* t = ship.get(); t && body) body->AddForce(t->forward() * kRobotExitPush);
+    }
 }
 
 Routine IslandsGen::DeformRobotSet() {

@@ -43,6 +43,10 @@ public:
     static constexpr float kRobotWait = 3;       // seconds before the robot berths the ship
     static constexpr float kRobotTimeScale = 5;
     static constexpr float kRobotFenderSquash = 0.3f;  // metres the robot presses into the fenders
+    static constexpr float kRobotExitLead = 200;  // metres beyond the line a robot departure restarts
+    static constexpr float kRobotExitPush = 10;   // force of each physics step toward the line
+    // A robot departure without a master tug waits as long as the tug's release would take.
+    static constexpr float kRobotNoTugSeconds = 35;
     static constexpr float kDeformPush = 2;  // force per physics step of the deformation test
 
     // Berthing side of each level piece, by its index in the list in use.
@@ -111,6 +115,11 @@ public:
     void FixedLevelSet(bool isMove, bool withActive, const Vec3& targetPos);
     // One traffic ship at (x, 0, z), headed roughly for the origin.
     ShipNew* ActiveShipSet(float shipPositionX, float shipPositionZ);
+
+    // The robot's departure: the ship is put 200 m beyond the departure line, facing it, and
+    // pushed across. The master tug starts it once released; a ship without tugs starts it
+    // itself.
+    Routine RobotDeparture();
 
     // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
     // the routine started last at every level's start.

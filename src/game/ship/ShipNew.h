@@ -179,6 +179,7 @@ private:
     Routine RpmSet();
     void SetUpPlayerControls();
     void SetUpThrusters();
+    void HitchTugs();
     // Routines of ShipPropulsion.cpp
     Routine ShipPhysicsStep();
     Routine ShipUpdate();
