@@ -31,7 +31,7 @@ constexpr float kTrackPerUnit = kSliderSize.y / (kSliderMax - kSliderMin);
 constexpr float kBarShrink = kTrackPerUnit / Tug3D::kBarLength;
 constexpr float kZeroFromBottom = -kSliderMin * kTrackPerUnit;
 constexpr float kBarThickness = 0.8f;
-constexpr Vec2 kHandleSize{46, 18};
+constexpr Vec2 kHandleSize{6, 18};  // across: beyond the track on either side
 
 constexpr Color kTugBlue{0.25f, 0.55f, 1, 1};
 constexpr Color kTugYellow{1, 0.85f, 0.1f, 1};

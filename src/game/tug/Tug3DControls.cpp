@@ -129,6 +129,8 @@ void Tug3D::ControlOff() {
 }
 
 Routine Tug3D::SmokeForceUpdate() {
+    // The level is laid out first: its random draws stay the same with tugs or without.
+    co_await next_frame();
     co_await seconds(Random::Range(0.f, 1.f));
     for (;;) {
         const GameManager* gm = GameManager::instance();
