@@ -25,7 +25,6 @@ constexpr int kFloodingSlots = 15;
 constexpr float kPropellerDepthShare = 0.7f;  // of the draught
 constexpr float kSternShare = 0.47f;          // propellers this far aft, in lengths
 constexpr float kDoubleEnderGearShare = 0.38f;
-constexpr float kCableShare = 0.45f;
 constexpr float kTugLineShare = 0.3f;
 
 // The console each kind of ship is driven by, and the share of its shafts that go astern: the
@@ -192,11 +191,14 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + bridgeEye, bridgeZ}).transform();
     ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {0, F + bridgeEye - 1, bridgeZ}).transform();
 
-    // Tug lines and their markers.
-    ship.cableBow = &Part(w, "CableBow", root.transform(), {0, F, kCableShare * L}).transform();
-    ship.cableStern = &Part(w, "CableStern", root.transform(), {0, F, -kCableShare * L}).transform();
-    ship.tugLineBlue = &Part(w, "TugLineBlue", root.transform(), {B / 2, F, kTugLineShare * L});
-    ship.tugLineYellow = &Part(w, "TugLineYellow", root.transform(), {B / 2, F, -kTugLineShare * L});
+    // Tug lines and their markers, at the hull's side abreast of each other, on the port side:
+    // each tug moves them to the side it works on. The markers show once the tugs are called.
+    ship.cableBow = &Part(w, "CableBow", root.transform(), {-B / 2, F, kTugLineShare * L}).transform();
+    ship.cableStern = &Part(w, "CableStern", root.transform(), {-B / 2, F, -kTugLineShare * L}).transform();
+    ship.tugLineBlue = &Part(w, "TugLineBlue", root.transform(), {-B / 2, F, kTugLineShare * L});
+    ship.tugLineYellow = &Part(w, "TugLineYellow", root.transform(), {-B / 2, F, -kTugLineShare * L});
+    ship.tugLineBlue->SetActive(false);
+    ship.tugLineYellow->SetActive(false);
 
     // Effects: funnel smoke, bow wave, thruster wash.
     const float funnelZ = bridgeZ - 0.12f * L;

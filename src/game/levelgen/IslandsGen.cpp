@@ -372,17 +372,19 @@ Routine IslandsGen::RobotShipSet() {
     // lie in the berth for good.
     if (gm && gm->departure) {
         const ShipNew* player = s ? s->gameObject().GetComponent<ShipNew>() : nullptr;
-        if ((player && player->thruster) || gm->levelDiff <= 1) {
-            co_await seconds(kRobotNoTugSeconds - kRobotWait);
-            co_await RobotDeparture();
-        }
+        const bool noTugs = (player && player->thruster) || gm->levelDiff <= 1;
+        // Tugs that cannot reach their stations (a berth boxed in by the harbour) would hold
+        // the chain for good: after a while the robot goes without them.
+        co_await seconds((noTugs ? kRobotNoTugSeconds : kRobotTugsTimeout) - kRobotWait);
+        if (!robotDeparting) co_await RobotDeparture();
     }
 }
 
 Routine IslandsGen::RobotDeparture() {
     Transform* s = ship.get();
     const Transform* exit = departureExit.get();
-    if (!s || !exit) co_return;
+    if (!s || !exit || robotDeparting) co_return;
+    robotDeparting = true;
     Vec3 out = exit->forward();
     out.y = 0;
     Vec3 at = exit->position() + out * kRobotExitLead;

@@ -47,6 +47,7 @@ public:
     static constexpr float kRobotExitPush = 10;   // force of each physics step toward the line
     // A robot departure without a master tug waits as long as the tug's release would take.
     static constexpr float kRobotNoTugSeconds = 35;
+    static constexpr float kRobotTugsTimeout = 300;  // game seconds to wait for the tugs' release
     static constexpr float kDeformPush = 2;  // force per physics step of the deformation test
 
     // Berthing side of each level piece, by its index in the list in use.
@@ -120,6 +121,7 @@ public:
     // pushed across. The master tug starts it once released; a ship without tugs starts it
     // itself.
     Routine RobotDeparture();
+    bool robotDeparting = false;  // RobotDeparture has put the ship beyond the line
 
     // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
     // the routine started last at every level's start.
