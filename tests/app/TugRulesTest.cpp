@@ -7,6 +7,8 @@
 #include "game/tug/Tug3D.h"
 #include "game/tug/TugTrigger.h"
 #include "physics/Rigidbody.h"
+#include "audio/AudioSource.h"
+#include "render/ParticleSystem.h"
 #include "ui/Slider.h"
 
 namespace dm::app {
@@ -158,6 +160,38 @@ TEST(TugRules, RobotDeparturesEndWithTugsAndWithThrusters) {
         for (int i = 0; i < 600 && gm.robotNum == 0; ++i) s.GameSeconds(1);
         EXPECT_EQ(gm.robotNum, 1);
     }
+}
+
+// Smoke, wash and engine follow the power: the engine the busier of the two tugs.
+TEST(TugRules, SmokeWashAndEngineFollowThePower) {
+    SeaLevel s({.level = 2, .traffic = 0, .quality = 1});
+    PlaceShip(s, s.builder().targetGate->transform().TransformPoint({-50, 0, 0}));
+    s.Frames(3);
+    Tug3D& blue = Blue(s);
+    Tug3D& yellow = Yellow(s);
+    yellow.tugSlider->SetValue(-0.5f);
+    blue.tugSlider->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(blue.tugSmokes.front()->emissionRate, 50 + 0.25f * 400);
+    EXPECT_FLOAT_EQ(blue.tugWater.front()->emissionRate, 25);
+    EXPECT_FLOAT_EQ(yellow.tugWater.front()->emissionRate, 50);
+    EXPECT_FLOAT_EQ(blue.tugEngine->pitch, 2 * 0.5f + 0.5f);
+    EXPECT_FLOAT_EQ(blue.tugEngine->volume, 0.25f + 0.5f * 0.5f);
+    EXPECT_TRUE(blue.tugEngine->isPlaying());
+}
+
+// A lost ship takes the tug controls with it: both tugs ease to gentle astern, the engine
+// falls silent and the sliders go.
+TEST(TugRules, TheControlsShutDownWhenTheShipIsLost) {
+    SeaLevel s({.level = 2, .traffic = 0});
+    PlaceShip(s, s.builder().targetGate->transform().TransformPoint({-50, 0, 0}));
+    s.Frames(3);
+    Blue(s).tugSlider->SetValue(1);
+    s.display().ShipCollision();
+    s.Frames(2);
+    EXPECT_FLOAT_EQ(Blue(s).SliderValue(), -0.25f);
+    EXPECT_FLOAT_EQ(Yellow(s).SliderValue(), -0.25f);
+    EXPECT_FALSE(Blue(s).tugEngine->isPlaying());
+    EXPECT_FALSE(s.display().tugSlidersAssy->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/models/ModelKit.h"
+#include "content/models/Palette.h"
+#include "content/models/Parts.h"
 #include "content/models/ShipModel.h"
 #include "content/panels/BridgePanels.h"
 #include "content/ships/ShipCatalog.h"
@@ -197,8 +200,17 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     ship.cableStern = &Part(w, "CableStern", root.transform(), {-B / 2, F, -kTugLineShare * L}).transform();
     ship.tugLineBlue = &Part(w, "TugLineBlue", root.transform(), {-B / 2, F, kTugLineShare * L});
     ship.tugLineYellow = &Part(w, "TugLineYellow", root.transform(), {-B / 2, F, -kTugLineShare * L});
-    ship.tugLineBlue->SetActive(false);
-    ship.tugLineYellow->SetActive(false);
+    // A board in the tug's colour on the rail shows where it will make fast.
+    const struct {
+        GameObject* marker;
+        Color colour;
+    } boards[] = {{ship.tugLineBlue.get(), {0.25f, 0.55f, 1, 1}}, {ship.tugLineYellow.get(), {1, 0.85f, 0.1f, 1}}};
+    for (const auto& b : boards) {
+        models::FlatMesh board;
+        models::Box(board, {0, 1.2f, 0}, {0.4f, 1.2f, 1.5f});
+        models::MeshObject(w, *b.marker, "Board", board, models::UnlitMaterial("TugMark", b.colour));
+        b.marker->SetActive(false);
+    }
 
     // Effects: funnel smoke, bow wave, thruster wash.
     const float funnelZ = bridgeZ - 0.12f * L;
