@@ -168,8 +168,10 @@ Gate BuildGate(World& world) {
         g.tugs.push_back(&tug.transform());
         (blue ? g.tugBlue : g.tugYellow) = tug.GetComponent<Tug3D>();
     }
-    g.triggers.push_back(&TugCall(world, gate.transform(), "TugTrigger", kTugCallRadius, false));
-    g.triggers.push_back(&TugCall(world, gate.transform(), "TugTriggerFar", kTugFarCallRadius, true));
+    // The far call hangs under the near one: the display's tug start trigger is both.
+    TugTrigger& near = TugCall(world, gate.transform(), "TugTrigger", kTugCallRadius, false);
+    g.triggers.push_back(&near);
+    g.triggers.push_back(&TugCall(world, near.transform(), "TugTriggerFar", kTugFarCallRadius, true));
     return g;
 }
 

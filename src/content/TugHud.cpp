@@ -55,11 +55,13 @@ ui::Rect& BarBay(World& world, const std::string& name, ui::Rect& slider, bool u
 ui::Slider& TugSlider(World& world, ui::Rect& group, TugHud& hud, int i) {
     const bool blue = i == 0;
     const std::string name = blue ? "TugSliderBlue" : "TugSliderYellow";
-    ui::Rect& rect = panel::Widget(world, name, group, kSliderSize, {blue ? -kSliderX : kSliderX, kSliderY});
+    ui::Rect& rect =
+        panel::Widget(world, name, group, kSliderSize, {blue ? -kSliderX : kSliderX, kSliderY});
     panel::Picture(rect, "rounded_box", panel::kFace);
     const auto at = static_cast<std::size_t>(i);
     // Under the bars, the zero mark across the track.
-    ui::Rect& zero = panel::Widget(world, name + "Zero", rect, {kSliderSize.x, 2}, {0, kZeroFromBottom}, {0.5f, 0});
+    ui::Rect& zero = panel::Widget(world, name + "Zero", rect, {kSliderSize.x, 2},
+                                   {0, kZeroFromBottom}, {0.5f, 0});
     panel::Picture(zero, "", panel::kCaption, false);
     hud.green[at] = &BarBay(world, name + "Push", rect, true, kPushBar);
     hud.red[at] = &BarBay(world, name + "Pull", rect, false, kPullBar);
@@ -77,9 +79,9 @@ ui::Slider& TugSlider(World& world, ui::Rect& group, TugHud& hud, int i) {
     slider.SetValueWithoutNotify(0);
     rect.gameObject().SetActive(false);  // shown when the tug is called
 
-    ui::Text& moored = panel::Label(world, name + "Moored", group, {96, 22},
-                                    {blue ? -kSliderX : kSliderX, 135}, "MOORED", 16,
-                                    blue ? kTugBlue : kTugYellow);
+    ui::Text& moored =
+        panel::Label(world, name + "Moored", group, {96, 22}, {blue ? -kSliderX : kSliderX, 135},
+                     "MOORED", 16, blue ? kTugBlue : kTugYellow);
     moored.gameObject().SetActive(false);
     hud.moored[at] = &moored.gameObject();
     return slider;
@@ -88,7 +90,8 @@ ui::Slider& TugSlider(World& world, ui::Rect& group, TugHud& hud, int i) {
 ui::Rect& SideLamp(World& world, ui::Rect& group, const char* name, const char* caption, float x) {
     ui::Rect& lamp = panel::Widget(world, name, group, {56, 30}, {x, 172});
     panel::Picture(lamp, "rounded_box", panel::kConsole, false);
-    panel::Label(world, std::string(name) + "Caption", lamp, {56, 30}, {0, 0}, caption, 14, kSideLamp);
+    panel::Label(world, std::string(name) + "Caption", lamp, {56, 30}, {0, 0}, caption, 14,
+                 kSideLamp);
     lamp.gameObject().SetActive(false);
     return lamp;
 }
@@ -97,10 +100,12 @@ ui::Rect& SideLamp(World& world, ui::Rect& group, const char* name, const char* 
 
 TugHud BuildTugHud(World& world, GameDisp& display, ui::Rect& canvas) {
     TugHud hud;
-    ui::Rect& group = panel::Widget(world, "TugSliders", canvas, kGroupSize, kGroupHome, kBottomLeft, kBottomLeft);
+    ui::Rect& group = panel::Widget(world, "TugSliders", canvas, kGroupSize, kGroupHome,
+                                    kBottomLeft, kBottomLeft);
     hud.assy = &group;
     display.tugSlidersAssy = &group;
-    for (int i = 0; i < 2; ++i) hud.sliders[static_cast<std::size_t>(i)] = &TugSlider(world, group, hud, i);
+    for (int i = 0; i < 2; ++i)
+        hud.sliders[static_cast<std::size_t>(i)] = &TugSlider(world, group, hud, i);
 
     hud.lock = &panel::PushButton(world, "TugLock", group, {56, 36}, {0, 40}, "LOCK", 14);
     hud.lock->gameObject().SetActive(false);
@@ -115,7 +120,8 @@ TugHud BuildTugHud(World& world, GameDisp& display, ui::Rect& canvas) {
     display.portSide = &SideLamp(world, group, "TugPortSide", "PORT", -64).gameObject();
     display.stbdSide = &SideLamp(world, group, "TugStbdSide", "STBD", 64).gameObject();
 
-    hud.release = &panel::PushButton(world, "TugRelease", group, {120, 40}, {0, -165}, "RELEASE", 16);
+    hud.release =
+        &panel::PushButton(world, "TugRelease", group, {120, 40}, {0, -165}, "RELEASE", 16);
     hud.release->gameObject().SetActive(false);
     display.tugOffButton = &hud.release->gameObject();
     return hud;

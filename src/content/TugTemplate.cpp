@@ -87,7 +87,8 @@ Template TugTemplate(bool isMaster) {
         bitt.transform().localPosition = bow + Vec3{0, 1.5f, -0.8f};
         models::FlatMesh post;
         models::Box(post, {0, 0, 0}, {0.3f, 0.4f, 0.3f});
-        models::MeshObject(world, bitt, "Bitt", post, models::LitMaterial("Bitt", {0.2f, 0.2f, 0.2f}));
+        models::MeshObject(world, bitt, "Bitt", post,
+                           models::LitMaterial("Bitt", {0.2f, 0.2f, 0.2f}));
         bitt.SetActive(false);
         t.springBase = &bitt;
 
@@ -103,8 +104,8 @@ Template TugTemplate(bool isMaster) {
 
         t.tugSmokes.emplace_back(&Effect(world, tug, "Smoke", {0, 7, -2}, {-90, 0, 0},
                                          {0.3f, 0.3f, 0.32f, 0.6f}, 2.5f, 2));
-        t.tugWater.emplace_back(&Effect(world, tug, "Wash", {0, -0.5f, -kTugLength / 2}, {0, 180, 0},
-                                        {1, 1, 1, 0.7f}, 2, 3));
+        t.tugWater.emplace_back(&Effect(world, tug, "Wash", {0, -0.5f, -kTugLength / 2},
+                                        {0, 180, 0}, {1, 1, 1, 0.7f}, 2, 3));
         t.ring = &panel::Sound(tug, "ship_bell", false);
         return tug;
     });

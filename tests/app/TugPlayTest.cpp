@@ -46,11 +46,14 @@ struct TugArrival : SeaLevel {
         GameObject& handle = slider.handleRect->gameObject();
         const ui::Rect& track = *slider.GetComponent<ui::Rect>();
         Input& in = *Input::Of(world);
-        in.PointerDown(Input::kMousePointer, WindowPoint(handle, handle.GetComponent<ui::Rect>()->localRect().center()));
+        in.PointerDown(Input::kMousePointer,
+                       WindowPoint(handle, handle.GetComponent<ui::Rect>()->localRect().center()));
         Frames(1);
-        in.PointerMove(Input::kMousePointer, WindowPoint(slider.gameObject(), {0, track.localRect().max().y + 40}));
+        in.PointerMove(Input::kMousePointer,
+                       WindowPoint(slider.gameObject(), {0, track.localRect().max().y + 40}));
         Frames(1);
-        in.PointerUp(Input::kMousePointer, WindowPoint(slider.gameObject(), {0, track.localRect().max().y + 40}));
+        in.PointerUp(Input::kMousePointer,
+                     WindowPoint(slider.gameObject(), {0, track.localRect().max().y + 40}));
         Frames(1);
     }
 };
@@ -72,14 +75,16 @@ TEST(TugPlay, CalledTugsRoundTheShipMakeFastAndPushItToTheQuay) {
     EXPECT_FLOAT_EQ(blueSlider.value(), Tug3D::kSliderStart);
     EXPECT_TRUE(s.display().sideButton->activeInHierarchy());
 
-    for (int i = 0; i < 120 && !(s.blue->isMoored && s.yellow->isMoored); ++i) s.GameSeconds(1);
+    for (int i = 0; i < 120 && !(s.blue->isMoored && s.yellow->isMoored); ++i)
+        s.GameSeconds(1);
     ASSERT_TRUE(s.blue->isMoored);
     ASSERT_TRUE(s.yellow->isMoored);
     EXPECT_FALSE(s.display().sideButton->activeInHierarchy());
     EXPECT_FALSE(s.display().tugOffButton->activeInHierarchy());  // no release on an arrival
     // Made fast on the working side, away from the quay.
     for (const Tug3D* tug : {s.blue, s.yellow}) {
-        const Vec3 at = s.builder().targetGate->transform().InverseTransformPoint(tug->transform().position());
+        const Vec3 at =
+            s.builder().targetGate->transform().InverseTransformPoint(tug->transform().position());
         EXPECT_LT(at.x, -50) << (tug->isMaster ? "blue" : "yellow");
     }
     // The blue tug works at the bow, the yellow at the stern.

@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "audio/AudioSource.h"
 #include "game/ship/ShipNew.h"
 #include "game/tug/Tug3D.h"
 #include "game/tug/TugTrigger.h"
 #include "physics/Rigidbody.h"
-#include "audio/AudioSource.h"
 #include "render/ParticleSystem.h"
 #include "ui/Slider.h"
 
 namespace dm::app {
 namespace {
 
-Tug3D& Blue(SeaLevel& s) { return *s.display().tugBlue->GetComponent<Tug3D>(); }
-Tug3D& Yellow(SeaLevel& s) { return *s.display().tugYellow->GetComponent<Tug3D>(); }
+Tug3D& Blue(SeaLevel& s) {
+    return *s.display().tugBlue->GetComponent<Tug3D>();
+}
+Tug3D& Yellow(SeaLevel& s) {
+    return *s.display().tugYellow->GetComponent<Tug3D>();
+}
 
 void PlaceShip(SeaLevel& s, const Vec3& at) {
     Rigidbody& body = *s.display().ship->shipRigid;
@@ -49,10 +53,20 @@ TEST(TugRules, TheFarTriggerIsThereOnlyWithWind) {
         gm.levelDiff = 2;
         gm.windForce = wind;
         rig.world.LoadSceneNow(content::kSeaScene);
-        for (int i = 0; i < 2; ++i) rig.Frame(kFrame);
+        for (int i = 0; i < 2; ++i)
+            rig.Frame(kFrame);
         int far = 0;
-        for (const TugTrigger* t : rig.world.FindObjectsOfType<TugTrigger>()) far += t->isFarTrigger;
+        for (const TugTrigger* t : rig.world.FindObjectsOfType<TugTrigger>())
+            far += t->isFarTrigger;
         EXPECT_EQ(far, wind);
+        // A ship 480 m off the berth is called only by the far one.
+        const IslandsGen& gen = *rig.world.FindObjectOfType<IslandsGen>();
+        Rigidbody& body = *GameDisp::instance()->ship->shipRigid;
+        body.SetPosition(gen.targetGate->transform().TransformPoint({-480, 0, 0}));
+        body.SetRotation(Quat{1, 0, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            rig.Frame(kFrame);
+        EXPECT_EQ(GameDisp::instance()->tugBlue->GetComponent<Tug3D>()->isCalled, wind == 1);
     }
 }
 
@@ -97,8 +111,8 @@ TEST(TugRules, MakingFastIsMeasuredFromTheStationNotTheLedAim) {
     s.Frames(2);
     Tug3D& blue = Blue(s);
     const Transform& hull = s.ship();
-    const Vec3 station =
-        hull.position() + hull.forward() * blue.tugShiftNew - hull.right() * blue.sideShift * blue.isPort;
+    const Vec3 station = hull.position() + hull.forward() * blue.tugShiftNew -
+                         hull.right() * blue.sideShift * blue.isPort;
     s.display().v = 10;  // the led aim lies 50 m ahead of the station
     blue.transform().SetPosition(station + hull.forward() * 40.f);  // near the aim, not the station
     blue.ForceTorqueCalc();
@@ -123,10 +137,12 @@ TEST(TugRules, TheReleaseIsOfferedOnDeparturesOnceBothAreFast) {
     for (bool departure : {false, true}) {
         SCOPED_TRACE(departure ? "departure" : "arrival");
         SeaLevel s({.level = 2, .departure = departure, .traffic = 0});
-        if (!departure) PlaceShip(s, s.builder().targetGate->transform().TransformPoint({-50, 0, 0}));
+        if (!departure)
+            PlaceShip(s, s.builder().targetGate->transform().TransformPoint({-50, 0, 0}));
         Tug3D& blue = Blue(s);
         Tug3D& yellow = Yellow(s);
-        for (int i = 0; i < 240 && !(blue.isMoored && yellow.isMoored); ++i) s.GameSeconds(1);
+        for (int i = 0; i < 240 && !(blue.isMoored && yellow.isMoored); ++i)
+            s.GameSeconds(1);
         ASSERT_TRUE(blue.isMoored && yellow.isMoored);
         EXPECT_EQ(s.display().tugOffButton->activeSelf(), departure);
         if (!departure) continue;
@@ -157,7 +173,8 @@ TEST(TugRules, RobotDeparturesEndWithTugsAndWithThrusters) {
         SCOPED_TRACE(ship);
         SeaLevel s({.level = 4, .departure = true, .robot = true, .ship = ship, .traffic = 0});
         GameManager& gm = *GameManager::instance();
-        for (int i = 0; i < 600 && gm.robotNum == 0; ++i) s.GameSeconds(1);
+        for (int i = 0; i < 600 && gm.robotNum == 0; ++i)
+            s.GameSeconds(1);
         EXPECT_EQ(gm.robotNum, 1);
     }
 }

@@ -17,7 +17,8 @@ void SaggingLine::LateUpdate() {
     for (int i = 0; i < kPoints; ++i) {
         const float t = static_cast<float>(i) / (kPoints - 1);
         // A parabola through both ends, lowest midway.
-        l->positions[static_cast<std::size_t>(i)] = p0 + (p1 - p0) * t - Vec3{0, 4 * sag * t * (1 - t), 0};
+        l->positions[static_cast<std::size_t>(i)] =
+            p0 + (p1 - p0) * t - Vec3{0, 4 * sag * t * (1 - t), 0};
     }
 }
 

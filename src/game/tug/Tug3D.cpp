@@ -188,7 +188,9 @@ Routine Tug3D::TugFloat() {
     if (Rigidbody* body = tugRigid.get()) body->SetConstraints(Freeze::None);
     while (isNear) {
         WaterForces();
-        if (!isTugOff) ForceTorqueCalc();
+        // A waiting tug only floats: one the ship passes close by would otherwise make fast
+        // on its own before it was called.
+        if (isCalled && !isTugOff) ForceTorqueCalc();
         co_await next_physics_step();
     }
     FreezeAll();
@@ -199,7 +201,8 @@ void Tug3D::WaterForces() {
     if (!body) return;
     for (const Vec3& local : floatPos) {
         const Vec3 w = transform().TransformPoint(local);
-        const float f = std::clamp(k_float * (WaterHeight(w) + baseHeight - w.y), 0.f, maxFloatForce);
+        const float f =
+            std::clamp(k_float * (WaterHeight(w) + baseHeight - w.y), 0.f, maxFloatForce);
         body->AddForceAtPosition({0, f, 0}, w);
     }
     // The hull's grip across its length.

@@ -38,11 +38,11 @@ public:
     static constexpr float kSliderStart = 0.25f;  // the power a called tug sets out with
     static constexpr float kStationReach = 30;    // metres from its station: the tug makes fast
     static constexpr float kSideClearance = 4;    // metres from the cable point out to the station
-    static constexpr float kLeadSeconds = 5;      // the station is led by this much of the ship's way
-    static constexpr float kMaxTurnError = 20;    // degrees: the turning torque's limit
-    static constexpr float kBarLength = 240;      // bar graph units per unit of setting
+    static constexpr float kLeadSeconds = 5;    // the station is led by this much of the ship's way
+    static constexpr float kMaxTurnError = 20;  // degrees: the turning torque's limit
+    static constexpr float kBarLength = 240;    // bar graph units per unit of setting
     static constexpr float kBarWidth = 20;
-    static constexpr float kReleaseSeconds = 20;  // backing away after release
+    static constexpr float kReleaseSeconds = 20;      // backing away after release
     static constexpr float kReleaseFullSeconds = 10;  // of them, at half power
     static constexpr float kReleasePower = 0.5f;
     static constexpr float kRobotPull = -0.5f;
@@ -74,8 +74,8 @@ public:
     // ----- set by the ship (TugHitch) and by code
     Ref<Transform> ship;
     Ref<Rigidbody> shipRigid;
-    Ref<Transform> cableEnd;   // the drawn cable's end on the ship
-    Ref<GameObject> tugLine;   // the attachment marker on the ship's side
+    Ref<Transform> cableEnd;  // the drawn cable's end on the ship
+    Ref<GameObject> tugLine;  // the attachment marker on the ship's side
     float tugShiftNew = 0, aroundShift = 0, sideShift = 0;
     float cableHeight = 0;
     float isPort = 1;  // side factor: the tug works on the side away from R × isPort

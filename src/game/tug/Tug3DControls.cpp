@@ -75,12 +75,14 @@ void Tug3D::ForceChange(float forceValue, float maxSliderValue) {
     if (quality > 0) {
         const float perPower = isPC ? kSmokePerPowerPC : kSmokePerPowerPhone;
         for (const Ref<ParticleSystem>& smoke : tugSmokes) {
-            if (ParticleSystem* s = smoke.get()) s->emissionRate = kSmokeIdle + std::abs(forceValue) * perPower;
+            if (ParticleSystem* s = smoke.get())
+                s->emissionRate = kSmokeIdle + std::abs(forceValue) * perPower;
         }
     }
     if (!isPC) {
         for (const Ref<ParticleSystem>& wash : tugWater) {
-            if (ParticleSystem* w = wash.get()) w->emissionRate = std::abs(forceValue * kWashPerPower);
+            if (ParticleSystem* w = wash.get())
+                w->emissionRate = std::abs(forceValue * kWashPerPower);
         }
     }
     if (AudioSource* engine = tugEngine.get()) {

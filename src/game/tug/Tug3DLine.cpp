@@ -24,7 +24,9 @@ void Show(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->SetActive(shown);
 }
 
-void Show(const Ref<GameObject>& o, bool shown) { Show(o.get(), shown); }
+void Show(const Ref<GameObject>& o, bool shown) {
+    Show(o.get(), shown);
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ Routine Tug3D::HeaveIn() {
     co_await next_physics_step();  // the joint measures itself in the step
     line->maxDistance = line->currentDistance();
     while (line->maxDistance > 0 && !isTugOff) {
-        line->maxDistance = math::MoveTowards(line->maxDistance, 0.f, heaveInSpeed * Time::fixedDeltaTime());
+        line->maxDistance =
+            math::MoveTowards(line->maxDistance, 0.f, heaveInSpeed * Time::fixedDeltaTime());
         co_await next_physics_step();
         line = springJoint.get();
         if (!line) co_return;
@@ -104,9 +107,11 @@ void Tug3D::TugOff() {
 Routine Tug3D::TugOffRoutine() {
     float timer = kReleaseSeconds;
     while (timer > 0) {
-        const float p = timer > kReleaseFullSeconds ? kReleasePower : timer * (kReleasePower / kReleaseFullSeconds);
+        const float p = timer > kReleaseFullSeconds ? kReleasePower
+                                                    : timer * (kReleasePower / kReleaseFullSeconds);
         ForceChange(p, p);
-        if (Rigidbody* body = tugRigid.get()) body->AddForce(-transform().forward() * kTugForce * p);
+        if (Rigidbody* body = tugRigid.get())
+            body->AddForce(-transform().forward() * kTugForce * p);
         co_await next_physics_step();
         timer -= Time::fixedDeltaTime();
     }

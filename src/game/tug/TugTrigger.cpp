@@ -38,8 +38,12 @@ void TugTrigger::OnTriggerEnter(Collider& other) {
     const ShipNew* player = d->ship.get();
     const Rigidbody* body = other.attachedRigidbody();
     if (!player || !body || body != player->shipRigid.get()) return;
-    Tug3D* blue = tugBlue.get();
-    Tug3D* yellow = tugYellow.get();
+    // Tugs the display took out of the level (a ship with thrusters) are not called.
+    auto inPlay = [](const Ref<Tug3D>& t) {
+        return t && t->isActiveAndEnabled() ? t.get() : nullptr;
+    };
+    Tug3D* blue = inPlay(tugBlue);
+    Tug3D* yellow = inPlay(tugYellow);
     const bool called = (!blue || blue->isCalled) && (!yellow || yellow->isCalled);
     if (!called) {
         if (AudioSource* horn = tugHorn.get()) horn->Play();
