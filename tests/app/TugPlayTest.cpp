@@ -6,6 +6,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/tug/Tug3D.h"
 #include "physics/Rigidbody.h"
+#include "render/LineRenderer.h"
 #include "ui/Slider.h"
 
 namespace dm::app {
@@ -92,6 +93,23 @@ TEST(TugPlay, CalledTugsRoundTheShipMakeFastAndPushItToTheQuay) {
     EXPECT_GT(hull.InverseTransformPoint(s.blue->transform().position()).z, 0);
     EXPECT_LT(hull.InverseTransformPoint(s.yellow->transform().position()).z, 0);
 
+    // The cable hangs from the tug's bitt to the cable point at the ship's side.
+    for (const Tug3D* tug : {s.blue, s.yellow}) {
+        ASSERT_TRUE(tug->tugCable->activeSelf());
+        const LineRenderer& cable = *tug->tugCable->GetComponent<LineRenderer>();
+        ASSERT_GE(cable.positions.size(), 3u);
+        ExpectNear(cable.positions.back(), tug->cableEnd->position(), 0.01f);
+        ExpectNear(cable.positions.front(), tug->springBase->transform().position(), 0.01f);
+        // It sags: every point between the ends hangs below the straight line.
+        const std::size_t n = cable.positions.size();
+        for (std::size_t i = 1; i + 1 < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            const Vec3 straight = glm::mix(cable.positions.front(), cable.positions.back(), t);
+            EXPECT_LT(cable.positions[i].y, straight.y) << i;
+        }
+        // The cable point has moved to the working side of the hull.
+        EXPECT_LT(tug->cableEnd->localPosition.x * tug->isPort, 0);
+    }
     // LOCK: the yellow slider follows the blue one.
     s.Tap("TugLock");
     EXPECT_TRUE(s.blue->isLock);
