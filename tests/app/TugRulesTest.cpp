@@ -164,6 +164,11 @@ TEST(TugRules, AShipWithThrustersHasNoTugs) {
     EXPECT_TRUE(s.world.FindObjectsOfType<Tug3D>().empty());
     EXPECT_FALSE(s.display().tugMapBlue->gameObject().activeSelf());
     EXPECT_FALSE(s.display().tugMapYellow->gameObject().activeSelf());
+    // Taken out, the tugs do nothing more: no side shown, no slider.
+    s.GameSeconds(3);
+    EXPECT_FALSE(s.display().portSide->activeSelf());
+    EXPECT_FALSE(s.display().stbdSide->activeSelf());
+    EXPECT_FALSE(s.display().sideButton->activeSelf());
 }
 
 // Robot departures chain for ships of either kind: the master tug's release starts it, or,

@@ -64,6 +64,10 @@ void Tug3D::Start() {
     StartRoutine(SmokeForceUpdate());
 }
 
+void Tug3D::OnDisable() {
+    StopAllRoutines();
+}
+
 void Tug3D::OnDestroy() {
     if (auto* days = world().Service<DaySwitchSource>()) {
         days->DaySwitch().Unsubscribe(daySwitchSubscription_);

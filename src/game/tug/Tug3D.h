@@ -105,6 +105,9 @@ public:
     void MoveLine(Rigidbody& body, const Vec3& connectedAnchor, Transform& cableEnd) override;
 
     void Start() override;
+    // Taken out of the level, a tug stops all it was doing (its checks would show the side
+    // indicators of a ship that has no tugs).
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
