@@ -19,6 +19,7 @@ namespace dm {
 namespace {
 
 constexpr float kMooredLabelSeconds = 2;
+constexpr float kSlack = 1e6f;  // metres: a line paid out
 
 void Show(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->SetActive(shown);
@@ -63,9 +64,9 @@ Routine Tug3D::HeaveIn() {
     SpringJoint* line = springJoint.get();
     if (!line) co_return;
     line->minDistance = 0;
-    line->maxDistance = 0;
+    line->maxDistance = kSlack;  // slack while the joint measures itself in the next step
     line->SetEnabled(true);
-    co_await next_physics_step();  // the joint measures itself in the step
+    co_await next_physics_step();
     line->maxDistance = line->currentDistance();
     while (line->maxDistance > 0 && !isTugOff) {
         line->maxDistance =
