@@ -129,6 +129,27 @@ TEST(TugPlay, CalledTugsRoundTheShipMakeFastAndPushItToTheQuay) {
     EXPECT_LT(std::abs(glm::dot(body.velocity(), hull.forward())), 0.3f);
 }
 
+// Sailed in on the drawn telegraph, the ship calls the tugs as it nears the berth, and they
+// catch it up and make fast while it still makes way.
+TEST(TugPlay, ASailedInShipIsMetAndMadeFastUnderWay) {
+    TugArrival s;
+    s.Tap("Ahead0");
+    s.Tap("Ahead0");  // half ahead
+    for (int i = 0; i < 400 && !s.blue->isCalled; ++i)
+        s.GameSeconds(1);
+    ASSERT_TRUE(s.blue->isCalled);
+    EXPECT_TRUE(s.yellow->isCalled);
+    const Transform& gate = s.builder().targetGate->transform();
+    // The far call, with the level's wind: the bow within 550 m of the berth.
+    const float halfLength = s.display().ship->targetLenght / 2;
+    EXPECT_LT(glm::distance(s.ship().position(), gate.position()) - halfLength, 550);
+    for (int i = 0; i < 300 && !(s.blue->isMoored && s.yellow->isMoored); ++i)
+        s.GameSeconds(1);
+    EXPECT_TRUE(s.blue->isMoored);
+    EXPECT_TRUE(s.yellow->isMoored);
+    EXPECT_GT(s.display().v, 0.3f);
+}
+
 TEST(TugPlay, WithoutTheLockTheSlidersGoTheirOwnWay) {
     TugArrival s;
     s.StopOffTheBerth();

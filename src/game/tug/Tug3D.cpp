@@ -226,8 +226,11 @@ void Tug3D::ForceTorqueCalc() {
     const float side = isPort;
     if (isMoored) {
         tugLook = S + F * tugShiftNew;
-    } else if (glm::length(S + R * side - T) > glm::length(S - R * side - T)) {
-        // On the working side: steer for the station led ahead by the ship's way.
+    } else if (glm::dot(T - S, -R * side) > sideShift - kSideClearance) {
+        // On the working side, clear of the hull's side line: steer for the station led ahead
+        // by the ship's way. A tug on the working side but inside that line lies ahead of the
+        // bow or astern of the stern, and steering straight for its station would drive it
+        // into the hull: it rounds the end first, as from the wrong side.
         const float v = gameDisp ? gameDisp->v : 0.f;
         tugLook = S + F * (tugShiftNew + kLeadSeconds * v) - R * sideShift * side;
         const Vec3 station = S + F * tugShiftNew - R * sideShift * side;
