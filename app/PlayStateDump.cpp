@@ -17,6 +17,7 @@
 #include "game/traffic/ActiveShip.h"
 #include "game/state/GameManager.h"
 #include "game/state/StoreNotice.h"
+#include "game/tug/Tug3D.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
 #include "store/SettingsStore.h"
@@ -221,6 +222,26 @@ void Visit(V& v, R& r) {
     v("reporting", r.reporting);
 }
 
+// Each tug of the level that is in play (none where the ship moors with its own thrusters).
+struct TugLine {
+    bool isMaster = false;
+    float x = 0, z = 0;
+    bool isNear = false, isMoored = false, isTugOff = false;
+    float slider = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, TugLine>
+void Visit(V& v, R& r) {
+    v("isMaster", r.isMaster);
+    v("x", r.x);
+    v("z", r.z);
+    v("isNear", r.isNear);
+    v("isMoored", r.isMoored);
+    v("isTugOff", r.isTugOff);
+    v("slider", r.slider);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -235,6 +256,7 @@ struct DumpLine {
     SandboxLine sandbox;
     SeaLine sea;
     StoreLine store;
+    std::vector<TugLine> tugs;
 };
 
 template <class V, class R>
@@ -253,6 +275,7 @@ void Visit(V& v, R& r) {
     v("sandbox", r.sandbox);
     v("sea", r.sea);
     v("store", r.store);
+    v("tugs", r.tugs);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -370,6 +393,22 @@ std::vector<TrafficLine> Traffic(const World& world) {
     return lines;
 }
 
+std::vector<TugLine> Tugs(const World& world) {
+    std::vector<TugLine> lines;
+    for (const Tug3D* tug : world.FindObjectsOfType<Tug3D>()) {
+        TugLine& line = lines.emplace_back();
+        line.isMaster = tug->isMaster;
+        const Vec3 p = tug->transform().position();
+        line.x = p.x;
+        line.z = p.z;
+        line.isNear = tug->isNear;
+        line.isMoored = tug->isMoored;
+        line.isTugOff = tug->isTugOff;
+        line.slider = tug->SliderValue();
+    }
+    return lines;
+}
+
 SandboxLine Sandbox(const World& world) {
     SandboxLine line;
     const SandMgr* editor = world.FindObjectOfType<SandMgr>();
@@ -443,6 +482,7 @@ void PlayStateDump::Write(const World& world) {
     line.sandbox = Sandbox(world);
     line.sea = Sea(world);
     line.store = Store(world);
+    line.tugs = Tugs(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

@@ -8,6 +8,8 @@
 #include "content/HazardTemplates.h"
 #include "content/IslandTemplate.h"
 #include "content/SeaScene.h"
+#include "content/TugHud.h"
+#include "content/TugTemplate.h"
 #include "content/camera/CameraRig.h"
 #include "content/levels/HarbourGenerator.h"
 #include "content/levels/HarbourKit.h"
@@ -31,6 +33,10 @@
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
+#include "game/tug/Tug3D.h"
+#include "game/tug/TugTrigger.h"
+#include "content/panels/PanelKit.h"
+#include "physics/SphereCollider.h"
 #include "math/Angles.h"
 #include "physics/BoxCollider.h"
 #include "physics/MeshCollider.h"
@@ -59,6 +65,9 @@ static_assert(kQuayFace == IslandsGen::kBerthOffset, "a departing ship lies agai
 constexpr float kTargetRadius = 150;  // the first levels' circle, as the director checks it
 constexpr float kLineHalfWidth = 800;
 constexpr float kSeaBedDepth = -60;
+// The tugs are called as the ship comes within these of the berth; the far call is for wind.
+constexpr float kTugCallRadius = 400;
+constexpr float kTugFarCallRadius = 550;
 constexpr std::size_t kIcebergCapacity = 22;  // twenty asked for, and up to two more
 constexpr float kBuildingsDensity = 0.3f;     // at full quality
 
@@ -119,7 +128,22 @@ struct Gate {
     Transform* berth = nullptr;
     GameObject* drawn = nullptr;
     std::vector<Transform*> tugs;
+    Tug3D* tugBlue = nullptr;
+    Tug3D* tugYellow = nullptr;
+    std::vector<TugTrigger*> triggers;
 };
+
+TugTrigger& TugCall(World& world, Transform& gate, const char* name, float radius, bool far) {
+    GameObject& o = world.CreateObject(name, &gate);
+    SphereCollider& volume = o.AddComponent<SphereCollider>(radius);
+    volume.SetTrigger(true);
+    volume.SetEnabled(false);  // until the level is laid out
+    TugTrigger& trigger = o.AddComponent<TugTrigger>();
+    trigger.volume = &volume;
+    trigger.isFarTrigger = far;
+    trigger.tugHorn = &panel::Sound(o, "tug_horn", false);
+    return trigger;
+}
 
 Gate BuildGate(World& world) {
     Gate g;
@@ -143,12 +167,17 @@ Gate BuildGate(World& world) {
 
     // The tugs wait off the berth, bow and stern, heading out from the quay.
     for (float z : {110.f, -110.f}) {
-        GameObject& place = world.CreateObject(z > 0 ? "TugPlaceBlue" : "TugPlaceYellow",
-                                               &gate.transform());
-        place.transform().localPosition = {-90, 0, z};
-        place.transform().localRotation = math::FromEuler(0, -90, 0);
-        g.tugs.push_back(&place.transform());
+        const bool blue = z > 0;
+        GameObject& tug = world.Instantiate(TugTemplate(blue), &gate.transform());
+        tug.transform().localPosition = {-90, 0, z};
+        tug.transform().localRotation = math::FromEuler(0, -90, 0);
+        g.tugs.push_back(&tug.transform());
+        (blue ? g.tugBlue : g.tugYellow) = tug.GetComponent<Tug3D>();
     }
+    // The far call hangs under the near one: the display's tug start trigger is both.
+    TugTrigger& near = TugCall(world, gate.transform(), "TugTrigger", kTugCallRadius, false);
+    g.triggers.push_back(&near);
+    g.triggers.push_back(&TugCall(world, near.transform(), "TugTriggerFar", kTugFarCallRadius, true));
     return g;
 }
 
@@ -240,6 +269,32 @@ void BuildSeaBed(World& world) {
     bed.AddComponent<BoxCollider>(Vec3{20000, 10, 20000}, Vec3{0, kSeaBedDepth - 5, 0});
 }
 
+// The tugs answer the display's controls and the level builder's side; the triggers call them.
+void WireTugs(World& world, ObjContainer& registry, GameDisp& display, IslandsGen& builder,
+              const Gate& gate) {
+    Tug3D& blue = *gate.tugBlue;
+    Tug3D& yellow = *gate.tugYellow;
+    WireTugHud(BuildTugHud(world, display, *registry.canvas), blue, yellow);
+    // One engine note for both, pitched to the busier tug.
+    AudioSource& engine = panel::Sound(world.CreateObject("TugSounds"), "tug_engine", true);
+    for (Tug3D* tug : {&blue, &yellow}) {
+        tug->gameDisp = &display;
+        tug->islandsGen = &builder;
+        tug->tugEngine = &engine;
+    }
+    display.tugBlue = &blue.gameObject();
+    display.tugYellow = &yellow.gameObject();
+    display.tugStartTrigger = &gate.triggers.front()->gameObject();
+    for (TugTrigger* trigger : gate.triggers) {
+        trigger->tugBlue = &blue;
+        trigger->tugYellow = &yellow;
+        trigger->gameDisp = &display;
+    }
+    display.tugControlOff = [master = Ref<Tug3D>(&blue)] {
+        if (Tug3D* t = master.get()) t->ControlOff();
+    };
+}
+
 }  // namespace
 
 IslandsGen& BuildLevelScene(World& world, bool withOceanPanel) {
@@ -286,6 +341,7 @@ IslandsGen& BuildLevelScene(World& world, bool withOceanPanel) {
     builder.icebergs.resize(kIcebergCapacity);
     builder.buildingsDensity = kBuildingsDensity;
     for (Transform* tug : gate.tugs) builder.tugs.emplace_back(tug);
+    WireTugs(world, registry, display, builder, gate);
     BuildProcHarbour(world, *gate.gate, builder);
     Ref<GerstnerSurface> ocean;
     if (withOceanPanel && registry.canvas) {

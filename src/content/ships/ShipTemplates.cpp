@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/models/ModelKit.h"
+#include "content/models/Palette.h"
+#include "content/models/Parts.h"
 #include "content/models/ShipModel.h"
 #include "content/panels/BridgePanels.h"
 #include "content/ships/ShipCatalog.h"
@@ -28,7 +31,6 @@ constexpr int kFloodingSlots = 15;
 constexpr float kPropellerDepthShare = 0.7f;  // of the draught
 constexpr float kSternShare = 0.47f;          // propellers this far aft, in lengths
 constexpr float kDoubleEnderGearShare = 0.38f;
-constexpr float kCableShare = 0.45f;
 constexpr float kTugLineShare = 0.3f;
 // As traffic: ships keep to an economical speed, but never so slow that the engine's slow
 // ramp (one unit of force a second) leaves them crawling past the stuck watch's first look;
@@ -235,11 +237,23 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + bridgeEye, bridgeZ}).transform();
     ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {0, F + bridgeEye - 1, bridgeZ}).transform();
 
-    // Tug lines and their markers.
-    ship.cableBow = &Part(w, "CableBow", root.transform(), {0, F, kCableShare * L}).transform();
-    ship.cableStern = &Part(w, "CableStern", root.transform(), {0, F, -kCableShare * L}).transform();
-    ship.tugLineBlue = &Part(w, "TugLineBlue", root.transform(), {B / 2, F, kTugLineShare * L});
-    ship.tugLineYellow = &Part(w, "TugLineYellow", root.transform(), {B / 2, F, -kTugLineShare * L});
+    // Tug lines and their markers, at the hull's side abreast of each other, on the port side:
+    // each tug moves them to the side it works on. The markers show once the tugs are called.
+    ship.cableBow = &Part(w, "CableBow", root.transform(), {-B / 2, F, kTugLineShare * L}).transform();
+    ship.cableStern = &Part(w, "CableStern", root.transform(), {-B / 2, F, -kTugLineShare * L}).transform();
+    ship.tugLineBlue = &Part(w, "TugLineBlue", root.transform(), {-B / 2, F, kTugLineShare * L});
+    ship.tugLineYellow = &Part(w, "TugLineYellow", root.transform(), {-B / 2, F, -kTugLineShare * L});
+    // A board in the tug's colour on the rail shows where it will make fast.
+    const struct {
+        GameObject* marker;
+        Color colour;
+    } boards[] = {{ship.tugLineBlue.get(), {0.25f, 0.55f, 1, 1}}, {ship.tugLineYellow.get(), {1, 0.85f, 0.1f, 1}}};
+    for (const auto& b : boards) {
+        models::FlatMesh board;
+        models::Box(board, {0, 1.2f, 0}, {0.4f, 1.2f, 1.5f});
+        models::MeshObject(w, *b.marker, "Board", board, models::UnlitMaterial("TugMark", b.colour));
+        b.marker->SetActive(false);
+    }
 
     // Effects: funnel smoke, bow wave, thruster wash.
     const float funnelZ = bridgeZ - 0.12f * L;

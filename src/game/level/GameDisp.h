@@ -71,6 +71,7 @@ public:
     // Panels that the ship's set-up moves or shows to suit its controls.
     Ref<ui::Rect> rudderPan, movedButton, mapMask, tugSlidersAssy;
     Ref<GameObject> tugStartTrigger, portSide, stbdSide;
+    Ref<GameObject> tugOffButton;  // releases the tugs of a departure, once both are fast
     Ref<ui::Rect> target;  // the target marker, sized to the ship
 
     Ref<ShipNew> ship;

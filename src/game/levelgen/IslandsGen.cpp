@@ -394,6 +394,38 @@ Routine IslandsGen::RobotShipSet() {
         }
     }
     Time::SetTimeScale(kRobotTimeScale);
+    // A departure is the master tug's to start; with no tug to wait for (a ship with its own
+    // thrusters, or the first levels, which have none) the robot starts it here, or it would
+    // lie in the berth for good.
+    if (gm && gm->departure) {
+        const ShipNew* player = s ? s->gameObject().GetComponent<ShipNew>() : nullptr;
+        const bool noTugs = (player && player->thruster) || gm->levelDiff <= 1;
+        // Tugs that cannot reach their stations (a berth boxed in by the harbour) would hold
+        // the chain for good: after a while the robot goes without them.
+        co_await seconds((noTugs ? kRobotNoTugSeconds : kRobotTugsTimeout) - kRobotWait);
+        if (!robotDeparting) co_await RobotDeparture();
+    }
+}
+
+Routine IslandsGen::RobotDeparture() {
+    Transform* s = ship.get();
+    const Transform* exit = departureExit.get();
+    if (!s || !exit || robotDeparting) co_return;
+    robotDeparting = true;
+    Vec3 out = exit->forward();
+    out.y = 0;
+    Vec3 at = exit->position() + out * kRobotExitLead;
+    at.y = 0;  // afloat, where the line's buoys ride
+    s->SetPositionAndRotation(at, math::LookRotation(-out));
+    Rigidbody* body = s->gameObject().GetComponent<Rigidbody>();
+    if (body) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+    }
+    for (;;) {
+        co_await next_physics_step();
+        if (Transform* t = ship.get(); t && body) body->AddForce(t->forward() * kRobotExitPush);
+    }
 }
 
 Routine IslandsGen::DeformRobotSet() {

@@ -43,6 +43,11 @@ public:
     static constexpr float kRobotWait = 3;       // seconds before the robot berths the ship
     static constexpr float kRobotTimeScale = 5;
     static constexpr float kRobotFenderSquash = 0.3f;  // metres the robot presses into the fenders
+    static constexpr float kRobotExitLead = 200;  // metres beyond the line a robot departure restarts
+    static constexpr float kRobotExitPush = 10;   // force of each physics step toward the line
+    // A robot departure without a master tug waits as long as the tug's release would take.
+    static constexpr float kRobotNoTugSeconds = 35;
+    static constexpr float kRobotTugsTimeout = 300;  // game seconds to wait for the tugs' release
     static constexpr float kDeformPush = 2;  // force per physics step of the deformation test
 
     // Berthing side of each level piece, by its index in the list in use.
@@ -113,6 +118,12 @@ public:
     ShipNew* ActiveShipSet(float shipPositionX, float shipPositionZ);
     // Marks a placed ship as traffic sailing the open sea.
     static void SailFree(ShipNew& ship);
+
+    // The robot's departure: the ship is put 200 m beyond the departure line, facing it, and
+    // pushed across. The master tug starts it once released; a ship without tugs starts it
+    // itself.
+    Routine RobotDeparture();
+    bool robotDeparting = false;  // RobotDeparture has put the ship beyond the line
 
     // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
     // the routine started last at every level's start.

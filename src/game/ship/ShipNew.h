@@ -185,6 +185,7 @@ private:
     Routine RpmSet();
     void SetUpPlayerControls();
     void SetUpThrusters();
+    void HitchTugs();
     // Routines of ShipPropulsion.cpp
     Routine ShipPhysicsStep();
     Routine ShipUpdate();

@@ -15,6 +15,7 @@
 #include "game/level/Indicator.h"
 #include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
+#include "game/ship/TugHitch.h"
 #include "game/state/DaySwitchSource.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
@@ -48,6 +49,7 @@ constexpr Vec2 kBowThrusterPods{-490, 210};
 constexpr Vec2 kSternThrusterPods{-490, 140};
 constexpr float kTargetSpriteWidth = 40;
 constexpr float kTargetScaleDivisor = 8.7f;
+constexpr float kAroundShare = 0.6f;  // of the ship's length: where a tug rounds bow or stern
 
 void MoveTo(const Ref<ui::Rect>& rect, Vec2 anchored) {
     if (rect) rect->anchoredPosition = anchored;
@@ -160,6 +162,8 @@ void ShipNew::Start() {
         insideCamBase = &base;
         insideCamMountObject = &mount;
     }
+    // 16
+    if (!thruster) HitchTugs();
     // 17
     if (Rudder* helm = world().FindObjectOfType<Rudder>()) {
         helm->rudderAngleChange.Subscribe(*this, [this] { RudderChange(); });
@@ -246,9 +250,38 @@ void ShipNew::SetUpPlayerControls() {
     }
 }
 
+void ShipNew::HitchTugs() {
+    GameDisp* d = display_.get();
+    if (!d) return;
+    // The master (blue) tug works at the bow, the other at the stern.
+    const struct {
+        GameObject* tug;
+        Transform* cableEnd;
+        GameObject* marker;
+    } ends[] = {{d->tugBlue.get(), cableBow.get(), tugLineBlue.get()},
+                {d->tugYellow.get(), cableStern.get(), tugLineYellow.get()}};
+    for (const auto& end : ends) {
+        TugHitch* hitch = end.tug ? end.tug->GetComponent<TugHitch>() : nullptr;
+        if (!hitch) continue;  // a console without tugs: the sea trial, the test bench
+        TugHitch::Wiring w;
+        w.ship = &transform();
+        w.shipRigid = shipRigid.get();
+        w.cableEnd = end.cableEnd;
+        w.lineMarker = end.marker;
+        w.tugShiftNew = end.marker ? end.marker->transform().localPosition.z : 0.f;
+        w.aroundShift = kAroundShare * targetLenght;
+        w.cableHeight = cableBow ? cableBow->localPosition.y : 0.f;
+        hitch->Hitch(w);
+    }
+}
+
 void ShipNew::SetUpThrusters() {
     if (GameDisp* d = display_.get()) {
+        d->TugsSetFalse();  // the ship's own thrusters replace the tugs
         Show(d->tugStartTrigger.get(), false);
+        for (ui::Rect* mark : {d->tugMapBlue.get(), d->tugMapYellow.get()}) {
+            if (mark) mark->gameObject().SetActive(false);
+        }
         Show(d->portSide.get(), false);
         Show(d->stbdSide.get(), false);
         if (d->thrusterSlider[0]) d->thrusterSlider[0]->gameObject().SetActive(true);

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "game/bridge/BridgeScene.h"
+#include "content/TugHud.h"
 #include "content/panels/BridgePanels.h"
+#include "game/level/GameDisp.h"
+#include "ui/Canvas.h"
 #include "game/bridge/Azipod.h"
 #include "game/bridge/DoubleTelegr.h"
 #include "game/bridge/Rudder.h"
@@ -109,6 +112,72 @@ TEST(BridgePanels, PodPanelsSpanTheBottomBetweenTheMovedThrusterSliders) {
         ExpectConsole(root);
         // The ship moves the thruster sliders to x = -490 from the centre for pod ships.
         EXPECT_GT(root.ScreenBounds().min.x, 640 - 490 + 60);
+    }
+}
+
+}  // namespace
+}  // namespace dm
+
+namespace dm {
+namespace {
+
+// Every tug control shown at once, as a moored departure has them, beside each console the
+// ship's set-up may show, on a desktop's screen and on a wide phone's.
+TEST(BridgePanels, TugControlsStayOnScreenClearOfEveryConsole) {
+    enum Kind { Lever, Liner, Pods };
+    struct Case {
+        const char* name;
+        Kind kind;
+        LeverPan pan;
+        Vec2 helmAt;
+    } cases[] = {
+        {"single", Lever, LeverPan::Single, content::kRudderPanHome},
+        {"double", Lever, LeverPan::Double, content::kRudderPanHome},
+        {"three", Lever, LeverPan::Three, {140, 20}},
+        {"four", Lever, LeverPan::Four, {-20, 20}},
+        {"historic", Lever, LeverPan::Old, {140, 20}},
+        {"liner", Liner, LeverPan::Single, {175, 20}},
+        {"pods", Pods, LeverPan::Single, content::kRudderPanHome},
+    };
+    const Vec2 screens[] = {{1280, 720}, {2340, 1080}};
+    for (const Vec2 screen : screens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(screen.x)));
+            test::BridgeScene s;
+            ui::Canvas::SetScreenSize(s.world, screen);
+            GameDisp& display = s.world.CreateObject("GameDisp").AddComponent<GameDisp>();
+            auto& helm = *content::BuildRudderPanel(s.world, s.screen()).GetComponent<ui::Rect>();
+            GameObject& pan = c.kind == Lever  ? content::BuildTelegraphPan(s.world, s.screen(), c.pan)
+                              : c.kind == Liner ? content::BuildTitanicTelegraphPan(s.world, s.screen())
+                                                : content::BuildAzipodPan(s.world, s.screen(), false);
+            pan.SetActive(true);
+            helm.anchoredPosition = c.helmAt;
+            helm.gameObject().SetActive(c.kind != Pods);
+            const content::TugHud hud = content::BuildTugHud(s.world, display, s.screen());
+            if (c.pan == LeverPan::Old) {  // where the ship's set-up puts the group
+                hud.assy->SetAnchors({0.5f, 0});
+                hud.assy->anchoredPosition = {-220, 140};
+            }
+            std::vector<ui::Rect*> pieces;
+            for (ui::Rect* r : hud.assy->gameObject().GetComponentsInChildren<ui::Rect>(true)) {
+                r->gameObject().SetActive(true);
+                if (r->transform().parent() == &hud.assy->transform()) pieces.push_back(r);
+            }
+            ASSERT_GE(pieces.size(), 9u);  // two sliders and labels, lock and its bar, side and lamps, release
+            const auto onScreen = [&](const ui::Box& b) {
+                return b.min.x >= 0 && b.min.y >= 0 && b.max().x <= screen.x && b.max().y <= screen.y;
+            };
+            const ui::Rect& root = *pan.GetComponent<ui::Rect>();
+            for (const ui::Rect* piece : pieces) {
+                SCOPED_TRACE(piece->gameObject().name);
+                const ui::Box b = piece->ScreenBounds();
+                EXPECT_TRUE(onScreen(b));
+                EXPECT_FALSE(Overlap(b, root.ScreenBounds()));
+                if (helm.gameObject().activeSelf()) {
+                    EXPECT_FALSE(Overlap(b, helm.ScreenBounds()));
+                }
+            }
+        }
     }
 }
 
