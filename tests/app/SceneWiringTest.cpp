@@ -33,6 +33,8 @@
 #include "game/state/ObjContainer.h"
 #include "game/traffic/ActiveCollision.h"
 #include "game/traffic/StaticCollision.h"
+#include "game/tug/Tug3D.h"
+#include "game/tug/TugTrigger.h"
 
 namespace dm::app {
 namespace {
@@ -42,7 +44,6 @@ using wiring::Unbuilt;
 using SceneWires = std::vector<wiring::Wire<World>>;
 
 // What builds the references that are not built yet.
-constexpr const char* kTugs = "tugs";
 constexpr const char* kSandbox = "the sandbox editor";
 constexpr const char* kDeformation = "hull deformation tables";
 
@@ -158,15 +159,35 @@ SceneWires PlayWires() {
         DM_WIRE(GameDisp, rudderPan),
         DM_WIRE(GameDisp, movedButton),
         DM_WIRE(GameDisp, nightBritannic),
-        DM_WIRE(GameDisp, sideButton).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, tugBlue).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, tugYellow).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, tugSlidersAssy).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, portSide).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, stbdSide).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, tugStartTrigger).NotBuiltYet(kTugs),
-        DM_WIRE(GameDisp, tugControlOff).NotBuiltYet(kTugs),
-        Unbuilt<World>("GameDisp.tugOffButton", kTugs),
+        DM_WIRE(GameDisp, sideButton),
+        DM_WIRE(GameDisp, tugBlue),
+        DM_WIRE(GameDisp, tugYellow),
+        DM_WIRE(GameDisp, tugSlidersAssy),
+        DM_WIRE(GameDisp, portSide),
+        DM_WIRE(GameDisp, stbdSide),
+        DM_WIRE(GameDisp, tugStartTrigger),
+        DM_WIRE(GameDisp, tugControlOff),
+        DM_WIRE(GameDisp, tugOffButton),
+        // The two tugs and the triggers that call them.
+        DM_EVERY_WIRE(Tug3D, gameDisp),
+        DM_EVERY_WIRE(Tug3D, islandsGen),
+        DM_EVERY_WIRE(Tug3D, tugEngine),
+        DM_EVERY_WIRE(Tug3D, tugSlider),
+        DM_EVERY_WIRE(Tug3D, sliderRed),
+        DM_EVERY_WIRE(Tug3D, sliderGreen),
+        DM_EVERY_WIRE(Tug3D, otherTug),
+        DM_EVERY_WIRE(Tug3D, springBase),
+        DM_EVERY_WIRE(Tug3D, tugCable),
+        DM_EVERY_WIRE(Tug3D, mooredText),
+        DM_EVERY_WIRE(Tug3D, lockImage),
+        DM_EVERY_WIRE(Tug3D, ring),
+        DM_EVERY_WIRE(Tug3D, tugWater),
+        DM_EVERY_WIRE(Tug3D, tugSmokes),
+        DM_EVERY_WIRE(TugTrigger, tugBlue),
+        DM_EVERY_WIRE(TugTrigger, tugYellow),
+        DM_EVERY_WIRE(TugTrigger, tugHorn),
+        DM_EVERY_WIRE(TugTrigger, volume),
+        DM_EVERY_WIRE(TugTrigger, gameDisp),
         // The instruments and HUD controls.
         DM_WIRE(GameDisp, tugSpeed),
         DM_WIRE(GameDisp, degSec),
