@@ -9,6 +9,7 @@
 #include "game/sandbox/SandMgr.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
+#include "game/traffic/ActiveShip.h"
 #include "game/state/GameManager.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
@@ -138,6 +139,26 @@ void Visit(V& v, R& r) {
     v("ships", r.ships);
 }
 
+// One traffic ship: its kind, where it is, its speed over the ground, its flooding and what
+// it is doing.
+struct TrafficLine {
+    std::string type, state;
+    float x = 0, y = 0, z = 0, heading = 0, knots = 0, sumMass = 0;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, TrafficLine>
+void Visit(V& v, R& r) {
+    v("type", r.type);
+    v("x", r.x);
+    v("y", r.y);
+    v("z", r.z);
+    v("heading", r.heading);
+    v("knots", r.knots);
+    v("sumMass", r.sumMass);
+    v("state", r.state);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -148,6 +169,7 @@ struct DumpLine {
     LevelLine level;
     SkyLine sky;
     SandboxLine sandbox;
+    std::vector<TrafficLine> traffic;
 };
 
 template <class V, class R>
@@ -162,6 +184,7 @@ void Visit(V& v, R& r) {
     v("level", r.level);
     v("sky", r.sky);
     v("sandbox", r.sandbox);
+    v("traffic", r.traffic);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -232,6 +255,26 @@ SandboxLine Sandbox(const World& world) {
     return line;
 }
 
+std::vector<TrafficLine> Traffic(const World& world) {
+    std::vector<TrafficLine> lines;
+    for (const ActiveShip* a : world.FindObjectsOfType<ActiveShip>()) {
+        if (!a->enabled()) continue;  // a template's controller, idle on a ship not in traffic
+        TrafficLine& line = lines.emplace_back();
+        line.type = ActiveShip::TypeName(a->shipType);
+        line.state = ActiveShip::StateName(a->state());
+        const Vec3 p = a->transform().position();
+        line.x = p.x;
+        line.y = p.y;
+        line.z = p.z;
+        line.heading = a->transform().eulerAngles().y;
+        if (const Rigidbody* body = a->rig.get()) {
+            line.knots = glm::length(body->velocity()) * kKnotsPerMetrePerSecond;
+        }
+        if (const ShipNew* ship = a->shipNew.get()) line.sumMass = ship->sumMass;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std::string& error) {
@@ -283,6 +326,7 @@ void PlayStateDump::Write(const World& world) {
     line.level = Level(world);
     line.sky = Sky(world);
     line.sandbox = Sandbox(world);
+    line.traffic = Traffic(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

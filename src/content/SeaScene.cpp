@@ -4,6 +4,7 @@
 #include "content/EngineRoom.h"
 #include "content/HudPanels.h"
 #include "content/LevelPanels.h"
+#include "content/TrafficPieces.h"
 #include "content/camera/CameraRig.h"
 #include "content/panels/BridgePanels.h"
 #include "content/sea/OpenSea.h"
@@ -80,6 +81,7 @@ GameDisp& BuildConsole(World& world, ObjContainer& registry) {
 
     BuildHudPanels(world, display, root);
     BuildLevelPanels(world, display, root);
+    WireTraffic(world, registry, root);
     return display;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Game.h"
 #include "game/state/Keys.h"
 #include "store/SettingsStore.h"
@@ -18,10 +20,10 @@ namespace fs = std::filesystem;
 struct RunGameTest : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        // The process id keeps apart the same test run at once from other checkouts.
         dir = fs::temp_directory_path() /
-              ("dockmaster-run-" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+              ("dockmaster-run-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -2,6 +2,7 @@
 // field set from the catalog, and the named parts it moves — propellers, rudders or pods,
 // camera mounts, tug cable points, smoke and foam.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/bridge/DoubleTelegr.h"
+#include "game/traffic/ActiveShip.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "render/MeshRenderer.h"
@@ -27,6 +29,13 @@ constexpr float kSternShare = 0.47f;          // propellers this far aft, in len
 constexpr float kDoubleEnderGearShare = 0.38f;
 constexpr float kCableShare = 0.45f;
 constexpr float kTugLineShare = 0.3f;
+// As traffic: ships keep to an economical speed, but never so slow that the engine's slow
+// ramp (one unit of force a second) leaves them crawling past the stuck watch's first look;
+// they turn on a circle tight enough to make their route marks.
+constexpr float kTrafficForce = 40;
+constexpr float kTrafficSpeedShare = 0.6f;  // of the service speed
+constexpr float kTrafficSpeedMin = 5, kTrafficSpeedMax = 8;  // m/s
+constexpr float kTrafficTurnRadius = 80;    // metres, at that speed under full helm
 
 // The console each kind of ship is driven by, and the share of its shafts that go astern: the
 // liner's turbine runs ahead only, and the historic pan backs only its inner pair of screws
@@ -110,6 +119,15 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     ship.bowThrusterOnly = s.bowThrusterOnly;
     ship.pushAzipod = s.pushAzipod;
     ship.shipRigid = &body;
+
+    // The traffic controller, switched on by the ship's own set-up when it sails as traffic.
+    ActiveShip& traffic = root.AddComponent<ActiveShip>();
+    traffic.SetEnabled(false);
+    traffic.maxForce = kTrafficForce;
+    traffic.serviceSpeed = std::clamp(kTrafficSpeedShare * SpeedFromKnots(s.knots),
+                                      kTrafficSpeedMin, kTrafficSpeedMax);
+    traffic.fullTurnRate = glm::degrees(traffic.serviceSpeed / kTrafficTurnRadius);
+    ship.activeShip = &traffic;
 
     const float across = kFloatSpreadAcross * B, along = kFloatSpreadAlong * L;
     ship.floatPos = {{-across, 0, along}, {across, 0, along}, {-across, 0, 0},

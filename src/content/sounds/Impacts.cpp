@@ -165,6 +165,25 @@ Samples CollisionBreakUp() {
     return Finish(std::move(out), 0.9f);
 }
 
+Samples ShipExplosion() {
+    // A ship's tanks going up: a deep thud, the roar of the fire ball, and the plating and
+    // debris raining down after it.
+    Noise noise(241);
+    Buffer out = Frames(7.f);
+    OnePole thudA(60, kRate), thudB(60, kRate);
+    AddBurst(
+        out, 0.01f, 3.f, noise, [](float t) { return 14 * Strike(t, 0.006f, 0.7f); },
+        [&](float x) { return thudB.Low(thudA.Low(x)); });
+    OnePole roar(700, kRate);
+    AddBurst(
+        out, 0.03f, 4.5f, noise,
+        [](float t) { return 1.1f * Strike(t, 0.05f, 1.2f) * (1 + 0.3f * std::sin(kTwoPi * 3 * t)); },
+        [&](float x) { return roar.Low(x); });
+    AddImpact(out, 0.05f, 0.7f, noise);
+    AddDebris(out, 0.8f, 5.5f, 16, 0.3f, noise);
+    return Finish(std::move(out), 0.95f);
+}
+
 Samples Spark() {
     // Electrical failure: an arc that buzzes and flickers and crackles, building up, a hard
     // flash five seconds in (the game plays it from there) and a sputtering end.

@@ -24,6 +24,7 @@ Samples TelegraphBell();
 Samples ShipBell();
 Samples ShipHorn();
 Samples TugHorn();
+Samples TrafficHorn();
 Samples WarningBeep();
 Samples Click();
 Samples Switch();
@@ -37,5 +38,6 @@ Samples Spark();
 Samples CollisionBang();
 Samples CollisionScrape();
 Samples CollisionBreakUp();
+Samples ShipExplosion();
 
 }  // namespace dm::content::sounds

@@ -134,6 +134,12 @@ Samples TugHorn() {
     return {Horn(kTones, 1.6f, 0.3f, 92), kRate};
 }
 
+Samples TrafficHorn() {
+    // Another ship's whistle across the water: lower still, on a minor third, one long blast.
+    constexpr std::array<float, 2> kTones = {92.5f, 110.f};
+    return {Horn(kTones, 4.5f, 0.8f, 93), kRate};
+}
+
 Samples WarningBeep() {
     // Two soft electronic beeps.
     Buffer out = Frames(0.42f, kBright);

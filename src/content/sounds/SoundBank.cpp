@@ -28,11 +28,13 @@ constexpr std::array kBank = {
     Entry{{"ship_bell", false}, ShipBell},
     Entry{{"ship_horn", false}, ShipHorn},
     Entry{{"tug_horn", false}, TugHorn},
+    Entry{{"traffic_horn", false}, TrafficHorn},
     Entry{{"warning_beep", false}, WarningBeep},
     Entry{{"spark", false}, Spark},
     Entry{{"collision_1", false}, CollisionBang},
     Entry{{"collision_2", false}, CollisionScrape},
     Entry{{"collision_3", false}, CollisionBreakUp},
+    Entry{{"ship_explosion", false}, ShipExplosion},
     Entry{{"click", false}, Click},
     Entry{{"switch", false}, Switch},
 };

@@ -8,8 +8,9 @@
 //     void Visit(V& v, R& r) { v("effSave", r.effSave); }
 //
 // Field types: std::int32_t, float, bool, std::string, std::vector<std::int32_t>,
-// std::vector<float>, Vec3Int (written {"x":..,"y":..,"z":..}) and nested records. Any other
-// field type is a compile error rather than a silent conversion.
+// std::vector<float>, Vec3Int (written {"x":..,"y":..,"z":..}) and nested records; the writer
+// also takes a std::vector of records. Any other field type is a compile error rather than a
+// silent conversion.
 //
 // Reading never throws and never trusts the text: what the player's file holds may be old, cut
 // short or edited by hand. A field that is absent or of the wrong type is reported and keeps
@@ -52,6 +53,19 @@ public:
     void operator()(std::string_view name, const R& record) {
         Key(name);
         Object(record);
+    }
+
+    // A list of records: an array of objects (written only; a reader takes no such field).
+    template <JsonRecord R>
+    void operator()(std::string_view name, const std::vector<R>& records) {
+        Key(name);
+        out_ += '[';
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i) out_ += ',';
+            Object(records[i]);
+        }
+        out_ += ']';
+        first_ = false;
     }
 
     // Catches field types that would otherwise convert to one of the above.

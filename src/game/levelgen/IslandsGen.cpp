@@ -14,6 +14,7 @@
 #include "game/level/TargetGate.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
+#include "game/traffic/ActiveShip.h"
 #include "math/Angles.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
@@ -156,8 +157,15 @@ void IslandsGen::OrdinarySeaLayout() {
     }
     // 10-13
     if (isFixedLevels && level < kSpiralLevel) FixedLevelSet(false, true, {0, 0, 0});
-    if (level >= kSpiralLevel && level <= kLastOpenSeaLevel) SpiralLayout(level);
-    if (level <= kLastOpenSeaLevel) RebuildNavMesh();
+    const bool spiral = level >= kSpiralLevel && level <= kLastOpenSeaLevel;
+    if (spiral) SpiralLayout(level);
+    // The spiral's islands raise their land in their own set-up, after this one: their
+    // water is charted once they stand.
+    if (spiral) {
+        StartRoutine(BuildStaticMesh());
+    } else if (level <= kLastOpenSeaLevel) {
+        RebuildNavMesh();
+    }
     if (departure && level > 1 && level <= kLastOpenSeaLevel) DepartureLevelSet();
 }
 
@@ -282,8 +290,15 @@ ShipNew* IslandsGen::ActiveShipSet(float shipPositionX, float shipPositionZ) {
     const float toOrigin = glm::degrees(std::atan2(-shipPositionX, -shipPositionZ));
     const float yaw = toOrigin + static_cast<float>(Random::Range(-30, 30));
     ShipNew& traffic = CreateShipCopy(type, {shipPositionX, 0, shipPositionZ}, yaw);
-    traffic.isActive = true;  // sails its free route once the traffic controller steers it
+    SailFree(traffic);
     return &traffic;
+}
+
+void IslandsGen::SailFree(ShipNew& ship) {
+    ship.isActive = true;
+    if (ActiveShip* controller = ship.activeShip.get()) {
+        controller->shipType = ActiveShip::ShipType::FreeSail;
+    }
 }
 
 void IslandsGen::SetGateYaw(float yaw) {

@@ -111,6 +111,8 @@ public:
     void FixedLevelSet(bool isMove, bool withActive, const Vec3& targetPos);
     // One traffic ship at (x, 0, z), headed roughly for the origin.
     ShipNew* ActiveShipSet(float shipPositionX, float shipPositionZ);
+    // Marks a placed ship as traffic sailing the open sea.
+    static void SailFree(ShipNew& ship);
 
     // Icebergs drifting with the wind, buildings on the flat land of harbour levels, mines:
     // the routine started last at every level's start.

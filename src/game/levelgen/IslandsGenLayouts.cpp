@@ -15,6 +15,7 @@
 #include "game/state/ObjContainer.h"
 #include "game/state/Prefs.h"
 #include "nav/NavMeshPath.h"
+#include "physics/Rigidbody.h"
 #include "nav/NavMeshSurface.h"
 #include "render/LineRenderer.h"
 #include "store/Json.h"
@@ -65,7 +66,7 @@ void IslandsGen::SandboxLayout() {
         if (ships[i + 4] == SaveSand::kStatic) {
             placed.isStatic = true;
         } else {
-            placed.isActive = true;
+            SailFree(placed);
         }
     }
     StartRoutine(BuildStaticMesh());
@@ -73,6 +74,12 @@ void IslandsGen::SandboxLayout() {
 
 Routine IslandsGen::BuildStaticMesh() {
     co_await next_physics_step();
+    // Every ship has had its settling step (each one's own routine turns it into a body again
+    // in this same step). Only moored ships lie still enough to chart as obstacles: sailing
+    // ones, the player's included, must find water under their keels.
+    for (ShipNew* s : world().FindObjectsOfType<ShipNew>()) {
+        if (!s->isStatic && s->shipRigid) s->shipRigid->SetKinematic(false);
+    }
     RebuildNavMesh();
 }
 
@@ -192,7 +199,7 @@ Routine IslandsGen::TerrainPathCalc() {
         const Vec3 toward = fullMeshPath[static_cast<std::size_t>(l)] - m;
         ShipNew& traffic = CreateShipCopy(type, {m.x, 0, m.z},
                                           glm::degrees(std::atan2(toward.x, toward.z)));
-        traffic.isActive = true;
+        SailFree(traffic);
         break;
     }
 }

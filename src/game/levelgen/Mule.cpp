@@ -6,6 +6,7 @@
 #include "core/GameObject.h"
 #include "core/Random.h"
 #include "core/World.h"
+#include "game/levelgen/IslandsGen.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "physics/BoxCollider.h"
@@ -36,9 +37,7 @@ void Mule::Start() {
                 t.SetPosition(t.position() + t.right() * shift);
                 if (Random::value() > kChance) t.Rotate({0, kTurnAround, 0});
             } else {
-                s->isActive = true;
-                // The traffic controller's route kind (free sailing) is set here once the
-                // traffic ships carry one; until then an active ship is all there is.
+                IslandsGen::SailFree(*s);
             }
         }
     }

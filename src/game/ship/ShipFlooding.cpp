@@ -14,6 +14,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/state/DaySwitchSource.h"
 #include "game/state/ObjContainer.h"
+#include "game/traffic/ActiveShip.h"
 #include "math/MathUtil.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
@@ -47,7 +48,9 @@ constexpr float kSplitDepthPerLength = -0.1f;
 constexpr float kGaugeHeight = 50;      // metres above the ship
 constexpr float kGaugeMaxDepth = 3000;  // metres in front of the camera
 const Vec2 kOffScreen{5000, 0};
+constexpr const char* kGaugeFill = "Fill";  // the bar of the gauge, by name
 constexpr float kStoppedTrafficForce = 0.1f;
+constexpr float kHitNearFactor = 10;  // a hit traffic ship floats out to ten times the distance
 }  // namespace
 
 void ShipNew::PullDownAt(std::size_t i) {
@@ -59,6 +62,15 @@ void ShipNew::PullDownAt(std::size_t i) {
 Routine ShipNew::CollisionUpdate() {
     const bool isPlayer = IsPlayerShip();
     if (!isPlayer) CreateDamageGauge();
+    ActiveShip* controller = isActive ? activeShip.get() : nullptr;
+    if (controller) {
+        // The engine is throttled from what it gave at the first hit, and a holed ship is
+        // watched from further off: it must go down in full physics.
+        activeMaxForceStart = controller->maxForce;
+        if (const ObjContainer* registry = world().FindObjectOfType<ObjContainer>(true)) {
+            controller->nearSqrDist = kHitNearFactor * registry->activeFloatDistance;
+        }
+    }
 
     // Taking water.
     while (sumMass < kFounderingDamage && collisionCount < kMaxFloodingPoints) {
@@ -73,9 +85,17 @@ Routine ShipNew::CollisionUpdate() {
         if (isPlayer) {
             const GameDisp* d = display_.get();
             if (d && d->damageSlider) d->damageSlider->SetValue(kGaugeScale * sumMass);
-        } else if (ui::Slider* gauge = activeDamageSlider.get()) {
-            gauge->SetValue(kGaugeScale * sumMass);
-            PlaceDamageGauge();
+        } else {
+            const float gaugeValue = kGaugeScale * sumMass;
+            if (controller) {
+                controller->maxForce =
+                    kStoppedTrafficForce + (activeMaxForceStart - kStoppedTrafficForce) *
+                                               std::clamp(1 - gaugeValue, 0.f, 1.f);
+            }
+            if (ui::Slider* gauge = activeDamageSlider.get()) {
+                gauge->SetValue(gaugeValue);
+                PlaceDamageGauge();
+            }
         }
         co_await next_physics_step();
     }
@@ -152,8 +172,16 @@ void ShipNew::CreateDamageGauge() {
         world().Instantiate(*registry->activeDamageSlider, &registry->canvas->transform());
     gauge.SetActive(true);
     ui::Slider* slider = gauge.GetComponentInChildren<ui::Slider>(true);
-    // Copies of a widget tree do not carry their slider; the gauge keeps its value all the same.
-    if (!slider) slider = &gauge.AddComponent<ui::Slider>();
+    // Copies of a widget tree do not carry their slider: the copy gets one, and it fills the
+    // copy's own fill bar when the gauge has one.
+    if (!slider) {
+        slider = &gauge.AddComponent<ui::Slider>();
+        slider->interactable = false;
+        if (Transform* fill = gauge.transform().Find(kGaugeFill)) {
+            slider->fillRect = fill->gameObject().GetComponent<ui::Rect>();
+        }
+        slider->SetValue(0);
+    }
     activeDamageSlider = slider;
 }
 
@@ -181,8 +209,8 @@ void ShipNew::StopActiveStatic() {
     if (ui::Slider* gauge = activeDamageSlider.get()) world().Destroy(gauge->gameObject());
     activeDamageSlider = nullptr;
     if (isActive) {
-        // The traffic controller's engine is throttled with it once traffic ships sail.
         activeMaxForceStart = kStoppedTrafficForce;
+        if (ActiveShip* controller = activeShip.get()) controller->maxForce = kStoppedTrafficForce;
         return;
     }
     StopRoutine(staticDistCheck);

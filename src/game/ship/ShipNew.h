@@ -19,6 +19,7 @@
 
 namespace dm {
 
+class ActiveShip;
 class Azipod;
 class DoubleTelegr;
 class GameDisp;
@@ -56,7 +57,7 @@ public:
     bool pushAzipod = false;  // pods push (counter-rotating twin propellers) instead of pull
     bool splitted = true;     // the hull can break in two
     std::int32_t templateInd = 0;
-    Ref<Component> activeShip;  // the traffic controller on the same object
+    Ref<ActiveShip> activeShip;  // the traffic controller on the same object
 
     // ----- geometry, metres in the ship's frame (z ahead, y up, x to starboard)
     std::vector<Vec3> floatPos;           // buoyancy points
@@ -155,6 +156,8 @@ public:
     // One delayed explosion on a foundering ship.
     Routine Explosion();
     bool HasFloodingPoint() const;
+    // Foundered or capsized: no contact damages it again, and a traffic ship's engine stops.
+    bool IsLost() const { return isLost_; }
     // Not the player's ship: a traffic or static ship stops working, and one that has gone
     // down is removed.
     void StopActiveStatic();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "core/Singleton.h"
 #include "core/World.h"
@@ -17,6 +18,7 @@
 #include "game/state/DaySwitchSource.h"
 #include "game/state/GameManager.h"
 #include "game/state/ObjContainer.h"
+#include "game/traffic/ActiveShip.h"
 #include "math/Angles.h"
 #include "physics/Rigidbody.h"
 #include "render/MeshRenderer.h"
@@ -114,7 +116,11 @@ void ShipNew::Start() {
 
     // 8-10: the roles that stop here.
     if (isActive) {
-        if (activeShip) activeShip->SetEnabled(true);
+        if (ActiveShip* controller = activeShip.get()) {
+            controller->SetEnabled(true);
+        } else {
+            Log::Error("ShipNew: a traffic ship without its traffic controller stays adrift");
+        }
         return;
     }
     if (isStatic) {

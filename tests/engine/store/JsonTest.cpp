@@ -94,6 +94,26 @@ TEST(Json, WritesEveryKindCompactlyInFieldOrder) {
               R"("levels":[],"at":{"x":0,"y":0,"z":0}})");
 }
 
+// A list of records, as the play-state dump writes its traffic: written only.
+struct Fleet {
+    std::vector<Inner> ships;
+    std::int32_t after = 0;
+};
+
+template <class V, class R>
+requires std::same_as<std::remove_const_t<R>, Fleet>
+void Visit(V& v, R& r) {
+    v("ships", r.ships);
+    v("after", r.after);
+}
+
+TEST(Json, WritesAListOfRecordsAsAnArrayOfObjects) {
+    EXPECT_EQ(ToJson(Fleet{}), R"({"ships":[],"after":0})");
+    Fleet two{{{1, {0.5f}}, {2, {}}}, 9};
+    EXPECT_EQ(ToJson(two),
+              R"({"ships":[{"depth":1,"speeds":[0.5]},{"depth":2,"speeds":[]}],"after":9})");
+}
+
 TEST(Json, ReadsWhatItWrites) {
     Sample back;
     const JsonRead read = FromJson(kFilledText, back);
