@@ -8,6 +8,7 @@
 
 #include "SandboxFixture.h"
 #include "game/ship/ShipNew.h"
+#include "game/traffic/ActiveShip.h"
 #include "store/Json.h"
 
 namespace dm::app {
@@ -250,6 +251,12 @@ TEST(SandboxFiles, AHarbourBuiltByThePointerIsSavedLoadedAndPlayed) {
     EXPECT_FALSE(sailing->isStatic);
     EXPECT_NEAR(sailing->transform().position().x, 0, 0.5f);
     EXPECT_NEAR(sailing->transform().position().z, 1200, 0.5f);
+    const ActiveShip* traffic = sailing->GetComponent<ActiveShip>();
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_EQ(traffic->shipType, ActiveShip::ShipType::FreeSail);
+    const Vec3 start = sailing->transform().position();
+    s.GameSeconds(30);
+    EXPECT_GT(glm::distance(sailing->transform().position(), start), 20) << "under way";
 }
 
 }  // namespace
