@@ -25,6 +25,7 @@
 #include "game/levelgen/IslandsGen.h"
 #include "game/levelgen/ProcIsland.h"
 #include "game/menu/MenuMgr.h"
+#include "game/sandbox/SandMgr.h"
 #include "game/sea/SceneController.h"
 #include "game/sea/WaveGenerator.h"
 #include "game/ship/ShipNew.h"
@@ -40,11 +41,9 @@ namespace dm::app {
 namespace {
 
 using wiring::Report;
-using wiring::Unbuilt;
 using SceneWires = std::vector<wiring::Wire<World>>;
 
 // What builds the references that are not built yet.
-constexpr const char* kSandbox = "the sandbox editor";
 constexpr const char* kDeformation = "hull deformation tables";
 
 // The game state, made by the menu scene and kept for the whole run: its templates.
@@ -336,14 +335,24 @@ SceneWires TerrainWires() {
 // Scene 2 shows a note until the chart editor comes.
 SceneWires SandboxWires() {
     return {
-        Unbuilt<World>("SandMgr.boxTemplate", kSandbox),
-        Unbuilt<World>("SandMgr.optionButtonsSet", kSandbox),
-        Unbuilt<World>("SandMgr.menuButtonsSet", kSandbox),
-        Unbuilt<World>("SandMgr.targetAssy", kSandbox),
-        Unbuilt<World>("SandMgr.shipWarning", kSandbox),
-        Unbuilt<World>("SandMgr.loadCanvas", kSandbox),
-        Unbuilt<World>("SandMgr.staticButton", kSandbox),
-        Unbuilt<World>("SandMgr.shipButtonBase", kSandbox),
+        DM_WIRE(SandMgr, boxTemplate),
+        DM_WIRE(SandMgr, shipTemplate),
+        DM_WIRE(SandMgr, fileNameTemplate),
+        DM_WIRE(SandMgr, optionButtonsSet),
+        DM_WIRE(SandMgr, menuButtonsSet),
+        DM_WIRE(SandMgr, targetAssy),
+        DM_WIRE(SandMgr, shipWarning),
+        DM_WIRE(SandMgr, warningText),
+        DM_WIRE(SandMgr, loadCanvas),
+        DM_WIRE(SandMgr, deletePanel),
+        DM_WIRE(SandMgr, scrollContent),
+        DM_WIRE(SandMgr, staticButton),
+        DM_WIRE(SandMgr, shipButtonBase),
+        DM_WIRE(SandMgr, saveNameField),
+        DM_WIRE(SandMgr, sandShip),
+        DM_WIRE(SandMgr, shipCollider),
+        DM_WIRE(SandMgr, clickAudio),
+        DM_WIRE(SandMgr, mainCamera),
     };
 }
 
@@ -442,7 +451,7 @@ TEST(SceneWiring, TheSeaSceneSetsEveryReference) {
     ExpectComplete(wiring::Check(s.world, SeaWires()), "the sea scene");
 }
 
-TEST(SceneWiring, TheSandboxSceneHasNothingBuiltYetToWire) {
+TEST(SceneWiring, TheSandboxSceneSetsEveryReference) {
     BuiltScene s(content::kSandboxScene);
     ExpectComplete(wiring::Check(s.world, SandboxWires()), "the sandbox scene");
 }
