@@ -369,7 +369,7 @@ TEST(LevelLayout, ASandboxChartHoldingMoreThanALayoutMayIsBuiltUpToTheBound) {
     const auto& log = s.world.logLines();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) {
-                                return l.find("sandbox chart holds") != std::string::npos;
+                                return l.find("blocks kept; only the first") != std::string::npos;
                             }),
               1);
 }

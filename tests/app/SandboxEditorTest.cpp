@@ -44,6 +44,18 @@ TEST(SandboxEditor, ANewBlockIsSnappedAndKeptOutOfTheSquareRoundTheTarget) {
     }
 }
 
+TEST(SandboxEditor, AFullChartTakesNoMoreBlocksAndSaysSo) {
+    Sandbox s(InSandbox());
+    // Kept below the target, clear of the square round it and of each other.
+    for (std::size_t i = 0; i < SaveSand::kMaxBlocks; ++i) {
+        s.AddAt({-1000.f + 100.f * static_cast<float>(i % 20), -400.f - 100.f * static_cast<float>(i / 20)});
+    }
+    ASSERT_EQ(s.mgr().blockHandlers.size(), SaveSand::kMaxBlocks);
+    s.AddAt({500, 500});
+    EXPECT_EQ(s.mgr().blockHandlers.size(), SaveSand::kMaxBlocks);
+    EXPECT_EQ(s.Warning(), SandMgr::noFreeBlock);
+}
+
 TEST(SandboxEditor, ThePlayersShipMovesOnlyOutsideTheSquareRoundTheTarget) {
     Sandbox s(InSandbox());
     SandShip& own = *s.mgr().sandShip;

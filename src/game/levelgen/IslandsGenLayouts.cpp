@@ -47,17 +47,8 @@ void IslandsGen::SandboxLayout() {
     }
     if (targetGate) targetGate->transform().SetEulerAngles({0, -static_cast<float>(saveSand.targetEuler), 0});
 
-    const std::size_t blockCount = saveSand.blocks.size() / kGroup;
-    const std::size_t shipCount = saveSand.ships.size() / kGroup;
-    if (blockCount > SaveSand::kMaxBlocks || shipCount > SaveSand::kMaxShips) {
-        Log::Error("IslandsGen: the sandbox chart holds " + std::to_string(blockCount) +
-                   " blocks and " + std::to_string(shipCount) + " ships; the first " +
-                   std::to_string(SaveSand::kMaxBlocks) + " blocks and " +
-                   std::to_string(SaveSand::kMaxShips) + " ships are built");
-    }
     const std::vector<std::int32_t>& blocks = saveSand.blocks;
-    const std::size_t blockEnd = std::min(blockCount, SaveSand::kMaxBlocks) * kGroup;
-    for (std::size_t i = 0; i + kGroup <= blockEnd && boxTemplate; i += kGroup) {
+    for (std::size_t i = 0; i + kGroup <= blocks.size() && boxTemplate; i += kGroup) {
         GameObject& block = world().Instantiate(boxTemplate);
         block.transform().SetPosition({2.f * static_cast<float>(blocks[i]), -41,
                                        2.f * static_cast<float>(blocks[i + 1])});
@@ -65,10 +56,10 @@ void IslandsGen::SandboxLayout() {
         block.transform().localScale = {20.f * static_cast<float>(blocks[i + 2]), 100,
                                         20.f * static_cast<float>(blocks[i + 3])};
     }
-    // The reader has left out the ships of types the game does not have.
+    // The reader has left out the ships of types the game does not have, and kept the chart
+    // within what one layout may hold.
     const std::vector<std::int32_t>& ships = saveSand.ships;
-    const std::size_t shipEnd = std::min(shipCount, SaveSand::kMaxShips) * kGroup;
-    for (std::size_t i = 0; i + kGroup <= shipEnd; i += kGroup) {
+    for (std::size_t i = 0; i + kGroup <= ships.size(); i += kGroup) {
         ShipNew& placed = CreateShipCopy(
             ships[i + 3],
             {2.f * static_cast<float>(ships[i]), 0, 2.f * static_cast<float>(ships[i + 1])},

@@ -163,6 +163,14 @@ void SandMgr::AddBlock(Vec2 screenPoint) {
     pointerScreen = screenPoint;
     if (ui::Image* b = boxButtonImage.get()) b->raycastTarget = false;
     const Vec2 at = PointerChart();
+    // A layout holds no more than a level can build at once.
+    const bool full = itemInd == 0 ? blockHandlers.size() >= SaveSand::kMaxBlocks
+                                   : shipHandlers.size() >= SaveSand::kMaxShips;
+    if (full) {
+        StopRoutine(warning_);
+        warning_ = StartRoutine(Warning(itemInd == 0 ? noFreeBlock : noFreeShip));
+        return;
+    }
     if (itemInd == 0) {
         BlockHandler& block = CreateBlock({at, kChartZ}, 0, {1, 1});
         block.BlockSave();

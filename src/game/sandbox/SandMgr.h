@@ -57,6 +57,10 @@ public:
     inline static const std::string areaNotClear = "ERROR!\nShip Area Not Clear";
     inline static const std::string noFiles = "No files to load!";
     inline static const std::string noFreeSlot = "All 100 slots are used!\nDelete one to save";
+    inline static const std::string noFreeBlock =
+        "The chart holds " + std::to_string(SaveSand::kMaxBlocks) + " blocks!\nDelete one to add";
+    inline static const std::string noFreeShip =
+        "The chart holds " + std::to_string(SaveSand::kMaxShips) + " ships!\nDelete one to add";
     inline static const std::string staticLabel = "STATIC";
     inline static const std::string movedLabel = "MOVED";
     inline static const std::string lockLabel = "LOCK CHART";

@@ -56,6 +56,16 @@ SaveSand ReadSaveSand(std::string_view text, std::int32_t shipTypes, std::string
     }
     if (flags > 0)
         faults.push_back(std::to_string(flags) + " static flag(s) neither 1 nor 0 read as sailing");
+    if (chart.BlockCount() > SaveSand::kMaxBlocks) {
+        faults.push_back("only the first " + std::to_string(SaveSand::kMaxBlocks) + " of " +
+                         std::to_string(chart.BlockCount()) + " blocks kept");
+        chart.blocks.resize(SaveSand::kMaxBlocks * SaveSand::kGroup);
+    }
+    if (chart.ShipCount() > SaveSand::kMaxShips) {
+        faults.push_back("only the first " + std::to_string(SaveSand::kMaxShips) + " of " +
+                         std::to_string(chart.ShipCount()) + " ships kept");
+        chart.ships.resize(SaveSand::kMaxShips * SaveSand::kGroup);
+    }
 
     if (!faults.empty()) {
         std::string line = std::string(reader) + ": the sandbox layout is mended:";

@@ -56,7 +56,8 @@ struct SaveSand {
 // disagree on what a record holds. Empty text is a new chart. Text that is not a record is a
 // new chart too. Otherwise the record is kept as far as it is whole: arrays cut to whole
 // groups, placed ships of a type outside [0, shipTypes) left out, and a static flag other
-// than kStatic read as kMoved. Whatever had to be mended is logged once, naming `reader`.
+// than kStatic read as kMoved, and no more than kMaxBlocks blocks and kMaxShips ships kept.
+// Whatever had to be mended is logged once, naming `reader`.
 SaveSand ReadSaveSand(std::string_view text, std::int32_t shipTypes, std::string_view reader);
 
 template <class V, class R>
