@@ -361,6 +361,17 @@ TEST(LevelLayout, TheSandboxChartTurnsItsPiecesAsTheEditorShowedThem) {
     EXPECT_NEAR(Yaw(b.targetGate->transform()), 315, 0.01f);
 }
 
+TEST(LevelLayout, TheSandboxPlaysOnTheOpenWaterItsChartShowed) {
+    SeaLevel first({.traffic = 0});
+    ASSERT_FALSE(first.builder().firstLevelsScenery.empty());
+    for (const Ref<GameObject>& o : first.builder().firstLevelsScenery) EXPECT_TRUE(o->activeSelf());
+
+    const std::string chart = Chart();
+    SeaLevel s({.traffic = 0, .sandbox = true, .chart = chart.c_str()});
+    ASSERT_FALSE(s.builder().firstLevelsScenery.empty());
+    for (const Ref<GameObject>& o : s.builder().firstLevelsScenery) EXPECT_FALSE(o->activeSelf());
+}
+
 TEST(LevelLayout, ASandboxChartHoldingMoreThanALayoutMayIsBuiltUpToTheBound) {
     SaveSand chart = SaveSand::NewChart();
     const std::size_t blocks = SaveSand::kMaxBlocks + 50, ships = SaveSand::kMaxShips + 30;
