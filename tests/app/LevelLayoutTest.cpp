@@ -252,6 +252,22 @@ TEST(LevelLayout, EveryPieceOfTheSeaSceneIsOpenFromTheStart) {
     }
 }
 
+// The piece moved out onto the spiral brings its land along, and the spiral's first turns pass
+// within 200 m of the start: for one draw in seven the ship stood on a quay's land or an
+// island's shore, metres above the sea, for good.
+TEST(LevelLayout, SpiralLevelsLeaveTheStartAfloatAndOpenToTheBerth) {
+    for (int level = 19; level <= 25; ++level) {
+        if (IsTerrainLevel(level)) continue;
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+            SeaLevel s({.level = level, .ship = 0, .seed = seed, .traffic = 0});
+            s.GameSeconds(1);
+            EXPECT_NEAR(s.ship().position().y, 0, 1.f);
+            ExpectOpenToTheBerth(s, kShipStart);
+        }
+    }
+}
+
 // The pieces whose level numbers go to a terrain scene, laid out in turn on level 2's sea.
 TEST(LevelLayout, EveryPieceLeftToTheTerrainScenesIsOpenFromTheStart) {
     SeaLevel s({.level = 2, .traffic = 0});
@@ -343,6 +359,17 @@ TEST(LevelLayout, TheSandboxChartTurnsItsPiecesAsTheEditorShowedThem) {
     EXPECT_NEAR(Yaw(s.ship()), 330, 0.5f);
     ExpectNear(b.targetGate->transform().position(), {0, 0, 0});
     EXPECT_NEAR(Yaw(b.targetGate->transform()), 315, 0.01f);
+}
+
+TEST(LevelLayout, TheSandboxPlaysOnTheOpenWaterItsChartShowed) {
+    SeaLevel first({.traffic = 0});
+    ASSERT_FALSE(first.builder().firstLevelsScenery.empty());
+    for (const Ref<GameObject>& o : first.builder().firstLevelsScenery) EXPECT_TRUE(o->activeSelf());
+
+    const std::string chart = Chart();
+    SeaLevel s({.traffic = 0, .sandbox = true, .chart = chart.c_str()});
+    ASSERT_FALSE(s.builder().firstLevelsScenery.empty());
+    for (const Ref<GameObject>& o : s.builder().firstLevelsScenery) EXPECT_FALSE(o->activeSelf());
 }
 
 TEST(LevelLayout, ASandboxChartHoldingMoreThanALayoutMayIsBuiltUpToTheBound) {

@@ -181,7 +181,8 @@ void IslandsGen::SpiralLayout(std::int32_t level) {
         if (a <= angleNext) continue;
         const float r = a * spiralPitch;
         const Vec3 at{std::cos(a) * r - 128, 0, std::sin(a) * r - 128};
-        if (a > targetFi && !targetSet) {
+        // A piece whose land would come down on the ship's start waits for a step further out.
+        if (a > targetFi && !targetSet && PieceLeavesStartOpen(at)) {
             targetSet = true;
             if (isFixedLevels) FixedLevelSet(true, false, at);
         } else if (Random::value() < 0.2f && shipN < freeShipNum) {
@@ -189,7 +190,7 @@ void IslandsGen::SpiralLayout(std::int32_t level) {
                 spiralPlacements_.emplace_back(&traffic->gameObject());
             }
             ++shipN;
-        } else {
+        } else if (IslandLeavesStartOpen(at)) {
             islandPos = {at.x, -1, at.z};
             if (islandTemplate) {
                 GameObject& island = world().Instantiate(islandTemplate);
@@ -200,15 +201,15 @@ void IslandsGen::SpiralLayout(std::int32_t level) {
         dl = Random::Range(kDiff + 256, 2048 + 3 * kDiff);
         angleNext += dl / r;
     }
+    // No step beyond targetFi took the piece: it keeps its own place, and the gate its berth.
+    if (isFixedLevels && !targetSet) FixedLevelSet(false, false, {0, 0, 0});
     ClearHarbour();
 }
 
-// The spiral spaces its islands and ships for the open sea; one that came down on the
-// harbour would block it or stand on its land, so the harbour keeps its water and it goes.
-void IslandsGen::ClearHarbour() {
-    const GameObject* piece = fixedLevel.get();
-    if (!piece) return;
+std::pair<Vec2, Vec2> IslandsGen::PieceFootprint() const {
     Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    const GameObject* piece = fixedLevel.get();
+    if (!piece) return {low, high};
     for (const BoxCollider* box : piece->GetComponentsInChildren<BoxCollider>(true)) {
         const Vec3 c = box->transform().TransformPoint(box->center());
         const Vec3 size = box->size() * box->transform().lossyScale();
@@ -216,6 +217,32 @@ void IslandsGen::ClearHarbour() {
         low = glm::min(low, Vec2{c.x - reach, c.z - reach});
         high = glm::max(high, Vec2{c.x + reach, c.z + reach});
     }
+    return {low, high};
+}
+
+bool IslandsGen::IslandLeavesStartOpen(const Vec3& at) const {
+    const Transform* start = ship.get();
+    if (!start) return true;
+    const Vec2 s{start->position().x, start->position().z};
+    return glm::distance(Vec2{at.x, at.z}, s) >= kIslandReach + kStartClearance;
+}
+
+bool IslandsGen::PieceLeavesStartOpen(const Vec3& at) const {
+    const GameObject* piece = isFixedLevels ? fixedLevel.get() : nullptr;
+    const Transform* start = ship.get();
+    if (!piece || !start) return true;
+    const Vec3 shift = at - piece->transform().position();
+    const auto [low, high] = PieceFootprint();
+    const Vec2 s{start->position().x - shift.x, start->position().z - shift.z};
+    return s.x < low.x - kStartClearance || s.x > high.x + kStartClearance ||
+           s.y < low.y - kStartClearance || s.y > high.y + kStartClearance;
+}
+
+// The spiral spaces its islands and ships for the open sea; one that came down on the
+// harbour would block it or stand on its land, so the harbour keeps its water and it goes.
+void IslandsGen::ClearHarbour() {
+    if (!fixedLevel.get()) return;
+    const auto [low, high] = PieceFootprint();
     for (const Ref<GameObject>& placed : spiralPlacements_) {
         GameObject* o = placed.get();
         if (!o) continue;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/Component.h"
@@ -57,6 +58,8 @@ public:
     static constexpr float kTrafficSpacing = 300;   // metres between traffic ships
     static constexpr int kTrafficDrawsPerShip = 200;  // then the scatter gives up on a ship
     static constexpr float kIslandReach = 300;  // metres an island spreads from its centre
+    // Open water the spiral leaves round the ship's start, so that it can get under way.
+    static constexpr float kStartClearance = 200;
 
     // ----- scene parts
     Ref<Transform> target;       // the target circle of levels 0 and 1
@@ -146,6 +149,12 @@ private:
     Routine TerrainPathCalc();
     ShipNew& CreateShipCopy(std::int32_t type, const Vec3& position, float yaw);
     void ClearHarbour();
+    // The level piece's footprint on the water (low and high corners), from its box colliders.
+    std::pair<Vec2, Vec2> PieceFootprint() const;
+    // Whether the level piece moved to `at` keeps its land and quays off the ship's start.
+    bool PieceLeavesStartOpen(const Vec3& at) const;
+    // Whether an island at `at` keeps its land off the ship's start.
+    bool IslandLeavesStartOpen(const Vec3& at) const;
     std::vector<Ref<GameObject>> spiralPlacements_;
     void TugFlip();
     float ShipWidth() const;

@@ -33,6 +33,11 @@ void IslandsGen::SandboxLayout() {
     const GameManager* gm = GameManager::instance();
     isPort = gm && gm->isSandPort ? -1 : 1;
     if (isPort == -1) TugFlip();
+    // The chart showed open water round what the player laid out: the scene's own island of
+    // the first levels would stand unseen where a block or a ship may be.
+    for (const Ref<GameObject>& o : firstLevelsScenery) {
+        if (GameObject* scenery = o.get()) scenery->SetActive(false);
+    }
 
     // A missing or unreadable chart plays as a new one would: the ship at the chart's start,
     // not on top of the target.
