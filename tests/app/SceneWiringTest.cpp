@@ -55,7 +55,7 @@ SceneWires GameStateWires() {
         DM_WIRE(GameManager, buildingTemplates),
         DM_WIRE(GameManager, buildingsMaterial),
         DM_WIRE(GameManager, skyscrapperMat),
-        DM_WIRE(GameManager, z_Parent).NotBuiltYet(kDeformation),
+        DM_WIRE(GameManager, z_Parent),
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "audio/AudioSource.h"
 #include "core/GameObject.h"
@@ -144,7 +145,11 @@ void ShipNew::MineHit(const Collision& collision) {
     const Vec3 toHull = contact - point;
     const float distance = glm::length(toHull);
     bombDirection = distance < kMineAtContact ? Vec3{0, 0, 0} : toHull / distance;
-    BombDeformation();
+    if (collisionMeshParts.empty() && rudderMeshParts.empty()) SelectDeformationParts();
+    const bool withTable = HasDepthTable();
+    if (!withTable) Log::Info("ShipInd " + std::to_string(templateInd) + " " + kNoZCheck);
+    BombDeformation(collisionMeshParts, withTable);
+    BombDeformation(rudderMeshParts, false);
     if (const GameManager* gm = GameManager::instance(); gm && gm->bombExplosion) {
         explosion = &world().Instantiate(gm->bombExplosion, point, kUnrotated);
     }
@@ -154,11 +159,6 @@ void ShipNew::MineHit(const Collision& collision) {
         OpenFloodingPoint(transform().InverseTransformPoint(contact), kMineFlooding);
     }
 }
-
-// Hull dents come with the hull deformation; until it lands the hull stays smooth, and these
-// keep their place in the damage rules.
-void ShipNew::Deformation(const Collision&, bool) {}
-void ShipNew::BombDeformation() {}
 
 // ----- capsizing, explosions, the deformation test
 

@@ -13,6 +13,7 @@
 #include "core/Component.h"
 #include "core/Notification.h"
 #include "core/Object.h"
+#include "game/ship/HullMeshes.h"
 #include "math/Types.h"
 #include "physics/Collision.h"
 #include "render/Material.h"
@@ -25,6 +26,7 @@ class DoubleTelegr;
 class GameDisp;
 class GameObject;
 class Indicator;
+class MeshFilter;
 class MeshRenderer;
 class ParticleSystem;
 class Rigidbody;
@@ -99,6 +101,9 @@ public:
     Vec3 point{0, 0, 0};              // where the last mine went off, world
     Vec3 bombDirection{0, 0, 0};      // from that mine toward the hull, unit or zero
     bool zCheck = false;              // the hull's depth table matched its model parts
+    Vec3 velocity{0, 0, 0};           // the dent of the current contact, world
+    std::vector<glm::ivec2> z_values;  // the hull model's depth table (Z_Array), one per part
+    std::vector<Ref<MeshFilter>> collisionMeshParts, rudderMeshParts;  // what dents
     float activeMaxForceStart = 0;    // a traffic ship's engine force when first hit
     Ref<ui::Slider> activeDamageSlider;  // the gauge over a hit ship that is not the player's
     Ref<GameObject> explosion;           // the last explosion effect
@@ -166,6 +171,11 @@ public:
     void StopActiveStatic();
     void DestroyThis();
 
+    // Vertices of this ship's models moved by dents since it was made.
+    std::size_t DentedVertices() const { return ownMeshes_.movedCount(); }
+    // Broken in two: the break-up has begun.
+    bool IsSplit() const { return isSplitting_; }
+
     // ----- effects (ShipEffects.cpp)
     void ShipHighQualityRenderSet();
     void ShipLights(bool isDay);
@@ -202,8 +212,22 @@ private:
     void MineHit(const Collision& collision);
     void OpenFloodingPoint(const Vec3& localPos, float value);
     void CollisionAlarm();
+public:
+    // ----- hull dents (ShipDeformation.cpp): every contact and mine dents the models
+    Routine DeformationMeshSet();
+    void SelectDeformationParts();
+    bool HasDepthTable() const;
     void Deformation(const Collision& collision, bool isTargetCollision);
-    void BombDeformation();
+    void DeformMeshParts(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
+    void BombDeformation(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
+    struct DentShape {
+        float radius;     // metres around `point`
+        Vec3 push;        // displacement per metre a vertex lies inside the radius
+        float roughness;  // noise amplitude, metres
+    };
+    void Dent(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array, const DentShape& dent);
+
+private:
     Routine DeformRobot();
     Routine CollisionUpdate();
     void Founder();
@@ -216,6 +240,7 @@ private:
     void FreezeAll();
 
     RoutineHandle collisionUpdate_;
+    OwnMeshes ownMeshes_;           // the meshes dents have made this ship's own
     bool isLost_ = false;      // foundered or capsized: no contact damages again
     bool isSplitting_ = false;  // the break-up has started; it runs once
     SubscriptionId daySwitchSubscription_ = 0;
