@@ -96,7 +96,12 @@ Routine ShipNew::NewCollision(Collision collision, float kSink, bool isTargetCol
     kSinkForDeformation = kSink / kGroundingSink;
     Deformation(collision, isTargetCollision);
     const GameManager* gm = GameManager::instance();
-    if (gm && gm->isDeformRobot) StartRoutine(DeformRobot());
+    // The player's ship is the one under test, one look at a time: a second contact, or a
+    // traffic ship it rams, must not skip the next ship.
+    if (gm && gm->isDeformRobot && IsPlayerShip() && !deformRobotStarted_) {
+        deformRobotStarted_ = true;
+        StartRoutine(DeformRobot());
+    }
     if (!(kSink > kMinFloodingSink) || collisionCount >= kMaxFloodingPoints) co_return;
     // A contact reported without a point has nowhere to let the water in.
     if (collision.contacts.empty()) co_return;
@@ -203,11 +208,15 @@ Routine ShipNew::DeformRobot() {
     if (!zCheck) Log::Info(kNoZCheck);
     co_await seconds(kDeformRobotSeconds);
     GameManager* gm = GameManager::instance();
-    if (!gm) co_return;
+    if (!gm) {
+        deformRobotStarted_ = false;
+        co_return;
+    }
     if (++gm->shipInd >= gm->ShipCount()) {
         gm->shipInd = 0;
         gm->quality = 0;
     }
+    deformRobotStarted_ = false;
     gm->LoadGameScene();
 }
 

@@ -243,6 +243,7 @@ private:
     OwnMeshes ownMeshes_;           // the meshes dents have made this ship's own
     bool isLost_ = false;      // foundered or capsized: no contact damages again
     bool isSplitting_ = false;  // the break-up has started; it runs once
+    bool deformRobotStarted_ = false;  // the deformation test is on its way to the next ship
     SubscriptionId daySwitchSubscription_ = 0;
 
     Ref<WaveGenerator> waves_;

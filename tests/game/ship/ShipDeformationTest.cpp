@@ -11,6 +11,8 @@
 #include "game/ship/ShipNew.h"
 #include "game/ship/Z_Maker.h"
 #include "game/ship/Z_Parent.h"
+#include "game/state/GameManager.h"
+#include "physics/Rigidbody.h"
 #include "math/Mesh.h"
 #include "physics/PhysicsWorld.h"
 #include "render/MeshFilter.h"
@@ -175,6 +177,40 @@ TEST_F(ShipDeformationTest, ADentNeverShowsOnACopyOfTheModelOrAnotherShip) {
         EXPECT_EQ(otherParts[g]->mesh->vertices(), before[g]) << "part " << g;
     }
     EXPECT_EQ(b.GetComponent<ShipNew>()->DentedVertices(), 0u);
+}
+
+// A mine under a real hull: the depth table of its template is in use and the crater lands on
+// the parts around the mine, hull and stern gear alike.
+TEST_F(ShipDeformationTest, AMineCratersARealHullWithItsDepthTable) {
+    const std::vector<Template> templates = content::ShipTemplates();
+    GameObject& state = h.world.CreateObject("GameManager");
+    GameManager& gm = state.AddComponent<GameManager>();
+    gm.quality = 0;
+    Z_Parent& parent = state.AddComponent<Z_Parent>();
+    Z_Maker& maker = state.AddComponent<Z_Maker>();
+    maker.Z_Parent_GO = &parent;
+    maker.ZSet(templates);
+    gm.z_Parent = &parent;
+
+    const int last = static_cast<int>(templates.size()) - 1;
+    GameObject& a = templates[static_cast<std::size_t>(last)].Build(h.world);
+    ShipNew& s = *a.GetComponent<ShipNew>();
+    s.templateInd = last;
+    s.SelectDeformationParts();
+    EXPECT_TRUE(s.zCheck);
+    GameObject& mine = h.world.CreateObject("Mine");
+    mine.tag = "Bomb";
+    const Vec3 under = a.transform().TransformPoint({0, -4, -0.4f * s.targetLenght});
+    mine.transform().SetPosition(under - Vec3{0, 1, 0});
+    Collision c;
+    c.gameObject = &mine;
+    c.transform = &mine.transform();
+    c.contacts.push_back({under});
+    s.OnCollisionEnter(c);
+    EXPECT_GT(s.DentedVertices(), 0u);
+    EXPECT_TRUE(s.zCheck);
+    EXPECT_EQ(s.collisionCount, 1);
+    EXPECT_EQ(s.bombDirection, Vec3(0, 1, 0));
 }
 
 }  // namespace
