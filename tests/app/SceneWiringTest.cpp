@@ -44,7 +44,6 @@ using SceneWires = std::vector<wiring::Wire<World>>;
 // What builds the references that are not built yet.
 constexpr const char* kTugs = "tugs";
 constexpr const char* kSandbox = "the sandbox editor";
-constexpr const char* kDeformation = "hull deformation tables";
 
 // The game state, made by the menu scene and kept for the whole run: its templates.
 SceneWires GameStateWires() {
@@ -348,7 +347,7 @@ std::vector<wiring::Wire<ShipNew>> ShipWires(const ShipNew& ship) {
         DM_TEMPLATE_WIRE(ShipNew, shipIllum).Optional("deck lights shown only if present"),
         DM_TEMPLATE_WIRE(ShipNew, day_nightRenderer1)
             .Optional("a second window renderer, for the hulls that have one"),
-        DM_TEMPLATE_WIRE(ShipNew, sternRigid).NotBuiltYet(kDeformation),
+        DM_TEMPLATE_WIRE(ShipNew, sternRigid),
         DM_TEMPLATE_WIRE(ShipNew, activeShip),
     };
     using Type = ShipNew::ShipType;

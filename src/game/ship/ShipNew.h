@@ -26,6 +26,7 @@ class DoubleTelegr;
 class GameDisp;
 class GameObject;
 class Indicator;
+class Mesh;
 class MeshFilter;
 class MeshRenderer;
 class ParticleSystem;
@@ -70,7 +71,7 @@ public:
     std::vector<float> propPosShift;              // lateral offset of each shaft's thrust
     std::vector<std::int32_t> propRotationMatrix;  // turning sense of each propeller model
     float maxYSplit = 10;
-    Vec3 sternFloatLocalPos{0, 0, 0};
+    Vec3 sternFloatLocalPos{0, 0, 0};  // the stern section's float point, in its frame
 
     // ----- coefficients
     float k_force = 1, k_rudder = 1, k_rudderBrake = 0, k_transverse = 0, k_float = 1;
@@ -131,6 +132,10 @@ public:
     ScrewDepthCalc screwDepthCalc = nullptr;
     std::vector<MaterialRef> baseMat, baseMat1;
     Ref<GameObject> shipSplitMesh;
+    // The break-up's halves: copies of the hull model, each with the other half folded onto
+    // the break line; the stern's rides on sternRigid.
+    Ref<GameObject> baseObjectBow, baseObjectStern;
+    std::vector<Ref<MeshFilter>> meshPartsBow, meshPartsStern;
     Ref<GameObject> insideCamBase, insideCamMountObject;  // the inside camera's rig
     RoutineHandle staticDistCheck, smokeRoutine;
 
@@ -235,7 +240,18 @@ private:
     bool SinkingStep(float& centerOfMassHeight);
     void CreateDamageGauge();
     void PlaceDamageGauge();
+public:
+    // ----- the break-up (ShipSplit.cpp)
+    void AllMeshesCut(GameObject& meshForSplit);
+    void ApplyMesh(const Mesh& mesh, MeshFilter& meshPart, std::vector<Vec3> meshVerts);
     Routine SplitRoutine();
+    Routine SternFloating();  // the stern section's own float point, each physics step
+    // The second tug's line goes to the stern section; tugs come with their own work.
+    void MoveSternTugLine();
+    // The index in floatPos of the float point the stern section takes: the aftmost.
+    std::size_t SternFloatIndex() const;
+
+private:
     ShipNew* PlayerShip() const;
     void FreezeAll();
 
@@ -243,6 +259,7 @@ private:
     OwnMeshes ownMeshes_;           // the meshes dents have made this ship's own
     bool isLost_ = false;      // foundered or capsized: no contact damages again
     bool isSplitting_ = false;  // the break-up has started; it runs once
+    float breakLine_ = 0;       // z of the break, in the ship's frame
     bool deformRobotStarted_ = false;  // the deformation test is on its way to the next ship
     SubscriptionId daySwitchSubscription_ = 0;
 
