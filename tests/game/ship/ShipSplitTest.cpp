@@ -5,6 +5,7 @@
 
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
+#include "core/Time.h"
 #include "game/ship/HullMeshes.h"
 #include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
@@ -76,6 +77,33 @@ TEST_F(ShipSplitTest, TheHullBreaksIntoABowAndASternOnItsHinge) {
         EXPECT_LT(s.maxFloatForce, maxFloat);
         h.world.DestroyImmediate(s.gameObject());
     }
+}
+
+// A mine under the bow: the ship takes water and founders; once reared bow down, the sinking
+// breaks it in two.
+TEST_F(ShipSplitTest, AMinedShipThatFoundersAndRearsBreaks) {
+    ShipNew& s = PlayerShip(3, 0);
+    const std::size_t floatPoints = s.floatPos.size();
+    GameObject& mine = h.world.CreateObject("Mine");
+    mine.tag = "Bomb";
+    const Vec3 bow = s.transform().TransformPoint({0, -2, 0.45f * s.targetLenght});
+    mine.transform().SetPosition(bow - Vec3{0, 1, 0});
+    Collision c;
+    c.gameObject = &mine;
+    c.transform = &mine.transform();
+    c.contacts.push_back({bow});
+    s.OnCollisionEnter(c);
+    EXPECT_GT(s.DentedVertices(), 0u);
+    for (int i = 0; i < 120 && !s.IsLost(); ++i) h.Seconds(0.5f);
+    ASSERT_TRUE(s.IsLost()) << "a mine alone founders a ship in about twenty seconds";
+    EXPECT_FALSE(s.IsSplit()) << "still level";
+    // Reared bow down, as a ship going down by the head does.
+    const Quat heading = glm::angleAxis(0.7f, Vec3{0, 1, 0});
+    s.transform().SetPositionAndRotation({40, 0, -20}, heading * glm::angleAxis(glm::radians(40.f), Vec3{1, 0, 0}));
+    h.Frames(3);
+    EXPECT_TRUE(s.IsSplit());
+    EXPECT_EQ(s.floatPos.size(), floatPoints - 1);
+    EXPECT_TRUE(s.sternRigid->gameObject().activeInHierarchy());
 }
 
 }  // namespace
