@@ -49,7 +49,8 @@ struct HullOnTheBench {
         ship->shipMesh->SetActive(false);
         ship->shipMesh = ship->shipMeshPC;
         ship->collisionMeshParts.clear();
-        for (MeshFilter* f : MeshPartsOf(*ship->shipMesh)) ship->collisionMeshParts.emplace_back(f);
+        for (MeshFilter* f : MeshPartsOf(*ship->shipMesh))
+            ship->collisionMeshParts.emplace_back(f);
         ship->z_values = parent.TableFor(static_cast<int>(index))->z_values_high;
     }
     // A point on the hull's side, somewhere along it.
@@ -67,7 +68,8 @@ void BM_DentOnLargestHighDetailHull(benchmark::State& state) {
         bench.ship->velocity = {3, 0, 0};  // a hard knock: a dent 6 m across
         bench.ship->DeformMeshParts(bench.ship->collisionMeshParts, true);
     }
-    state.SetLabel(bench.templates[bench.index].name() + ", " + std::to_string(bench.ship->DentedVertices()) + " vertices dented");
+    state.SetLabel(bench.templates[bench.index].name() + ", " +
+                   std::to_string(bench.ship->DentedVertices()) + " vertices dented");
 }
 BENCHMARK(BM_DentOnLargestHighDetailHull)->Unit(benchmark::kMillisecond);
 

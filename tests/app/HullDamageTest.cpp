@@ -14,7 +14,8 @@ namespace {
 
 std::vector<std::vector<Vec3>> ModelVertices(const GameObject& model) {
     std::vector<std::vector<Vec3>> all;
-    for (const MeshFilter* f : MeshPartsOf(model)) all.push_back(f->mesh->vertices());
+    for (const MeshFilter* f : MeshPartsOf(model))
+        all.push_back(f->mesh->vertices());
     return all;
 }
 
@@ -25,7 +26,8 @@ TEST(HullDamage, ALevelPlayedAgainAfterADentStartsWithAWholeHull) {
         SeaLevel level(o);
         ShipNew* first = level.display().ship.get();
         ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(first->zCheck) << "the menu's table fits the model the ship shows, quality " << quality;
+        EXPECT_TRUE(first->zCheck)
+            << "the menu's table fits the model the ship shows, quality " << quality;
         const auto whole = ModelVertices(*first->shipMesh);
         first->point = first->transform().TransformPoint({0, 0, -0.5f * first->targetLenght});
         first->velocity = {0, 0, 3};

@@ -44,12 +44,13 @@ void ShipNew::SelectDeformationParts() {
     const Z_Array* table = gm && gm->z_Parent ? gm->z_Parent->TableFor(templateInd) : nullptr;
     // The table goes with the model the ship shows: the high-detail one only once set-up has
     // swapped it in.
-    const bool showsHigh = gm && gm->quality == kHighQuality && shipMeshPC && shipMesh != shipMeshPC;
+    const bool showsHigh =
+        gm && gm->quality == kHighQuality && shipMeshPC && shipMesh != shipMeshPC;
     z_values.clear();
     if (table) z_values = showsHigh ? table->z_values_high : table->z_values_low;
     collisionMeshParts = shipMesh ? RefsOf(MeshPartsOf(*shipMesh)) : std::vector<Ref<MeshFilter>>{};
-    rudderMeshParts =
-        propRudders ? RefsOf(MeshPartsOf(propRudders->gameObject())) : std::vector<Ref<MeshFilter>>{};
+    rudderMeshParts = propRudders ? RefsOf(MeshPartsOf(propRudders->gameObject()))
+                                  : std::vector<Ref<MeshFilter>>{};
     zCheck = HasDepthTable();
 }
 
@@ -129,7 +130,8 @@ void ShipNew::Dent(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Ar
         own->SetVertices(std::move(vertices));
         own->RecalculateNormals();
         own->RecalculateBounds();
-        for (std::size_t i : moved) ownMeshes_.MarkMoved(*own, i);
+        for (std::size_t i : moved)
+            ownMeshes_.MarkMoved(*own, i);
         vertices = {};
     }
 }

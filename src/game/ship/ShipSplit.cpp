@@ -23,9 +23,9 @@
 namespace dm {
 
 namespace {
-constexpr float kBreakJitter = 2;        // metres either side of the break line
-constexpr float kFoldFloor = -50;        // lowest a folded vertex goes
-constexpr float kSternLiftMax = 25;      // the stern float's force at most
+constexpr float kBreakJitter = 2;    // metres either side of the break line
+constexpr float kFoldFloor = -50;    // lowest a folded vertex goes
+constexpr float kSternLiftMax = 25;  // the stern float's force at most
 constexpr float kSternDampingMax = 10;
 constexpr int kExplosionsMin = 2, kExplosionsEnd = 5;  // 2 to 4
 constexpr float kExplosionSpread = 10;
@@ -73,7 +73,8 @@ void ShipNew::AllMeshesCut(GameObject& meshForSplit) {
         std::vector<Vec3> meshVertsStern = sternPart.mesh->vertices();
         // Both copies sit alike, so one part frame serves both; the fold is worked out in the
         // ship's frame and written back in the part's own.
-        const Mat4 toShip = bowFrame.worldToLocalMatrix() * bowPart.transform().localToWorldMatrix();
+        const Mat4 toShip =
+            bowFrame.worldToLocalMatrix() * bowPart.transform().localToWorldMatrix();
         const Mat4 toPart = glm::inverse(toShip);
         for (std::size_t i = 0; i < meshVerts.size() && i < meshVertsStern.size(); ++i) {
             const Vec3 p = Vec3(toShip * Vec4(meshVerts[i], 1));
@@ -122,7 +123,8 @@ Routine ShipNew::SplitRoutine() {
     if (propRudders) propRudders->SetParent(&sternFrame);
     if (!floatPos.empty()) {
         const std::size_t aft = SternFloatIndex();
-        sternFloatLocalPos = sternFrame.InverseTransformPoint(transform().TransformPoint(floatPos[aft]));
+        sternFloatLocalPos =
+            sternFrame.InverseTransformPoint(transform().TransformPoint(floatPos[aft]));
         sternFloatLocalPos.y = 0;
         floatPos.erase(floatPos.begin() + static_cast<std::ptrdiff_t>(aft));
     }
@@ -144,7 +146,8 @@ Routine ShipNew::SplitRoutine() {
     for (int i = 0; i < explosions && registry && registry->shipExplosion; ++i) {
         const Vec3 at = transform().TransformPoint({0, 0, breakLine_}) +
                         Random::insideUnitSphere() * kExplosionSpread;
-        GameObject& effect = world().Instantiate(registry->shipExplosion, at, kUnrotated, &transform());
+        GameObject& effect =
+            world().Instantiate(registry->shipExplosion, at, kUnrotated, &transform());
         effect.SetActive(true);
         explosion = &effect;
         const Ref<GameObject> burst = &effect;
@@ -152,7 +155,8 @@ Routine ShipNew::SplitRoutine() {
         if (burst) StopEmitting(*burst);
     }
     for (;;) {
-        maxFloatForce = math::MoveTowards(maxFloatForce, 0, kFloatForceFade * Time::fixedDeltaTime());
+        maxFloatForce =
+            math::MoveTowards(maxFloatForce, 0, kFloatForceFade * Time::fixedDeltaTime());
         co_await next_physics_step();
     }
 }
@@ -163,8 +167,8 @@ Routine ShipNew::SternFloating() {
             const Vec3 w = stern->transform().TransformPoint(sternFloatLocalPos);
             const float f = w.y > 0 ? 0.f : std::min(-w.y, kSternLiftMax);
             stern->AddForceAtPosition({0, f, 0}, w);
-            stern->SetAngularDrag(
-                std::clamp(glm::length(stern->angularVelocity()) * k_AngularDrag, 0.f, kSternDampingMax));
+            stern->SetAngularDrag(std::clamp(glm::length(stern->angularVelocity()) * k_AngularDrag,
+                                             0.f, kSternDampingMax));
         }
         co_await next_physics_step();
     }

@@ -12,9 +12,9 @@
 #include "game/ship/Z_Maker.h"
 #include "game/ship/Z_Parent.h"
 #include "game/state/GameManager.h"
-#include "physics/Rigidbody.h"
 #include "math/Mesh.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
 #include "render/MeshFilter.h"
 #include "support/HeadlessWorld.h"
 
@@ -140,10 +140,14 @@ TEST_F(ShipDeformationTest, DepthTablesDescribeEveryModelTheyWereMadeFrom) {
                 const glm::ivec2 r = (*ranges)[g];
                 spanned = std::max(spanned, r.y - r.x);
                 for (const Vec3& v : parts[g]->mesh->vertices()) {
-                    const float z = ship.transform().InverseTransformPoint(
-                                        parts[g]->transform().TransformPoint(v)).z;
-                    ASSERT_GE(z, static_cast<float>(r.x) - 1.01f) << templates[i].name() << " part " << g;
-                    ASSERT_LE(z, static_cast<float>(r.y) + 1.01f) << templates[i].name() << " part " << g;
+                    const float z =
+                        ship.transform()
+                            .InverseTransformPoint(parts[g]->transform().TransformPoint(v))
+                            .z;
+                    ASSERT_GE(z, static_cast<float>(r.x) - 1.01f)
+                        << templates[i].name() << " part " << g;
+                    ASSERT_LE(z, static_cast<float>(r.y) + 1.01f)
+                        << templates[i].name() << " part " << g;
                 }
             }
             EXPECT_GE(spanned, static_cast<int>(0.8f * s.targetLenght)) << templates[i].name();
@@ -163,9 +167,11 @@ TEST_F(ShipDeformationTest, ADentNeverShowsOnACopyOfTheModelOrAnotherShip) {
     s.SelectDeformationParts();
     ASSERT_FALSE(s.collisionMeshParts.empty());
     std::vector<MeshFilter*> otherParts = MeshPartsOf(copy);
-    for (MeshFilter* f : MeshPartsOf(*b.GetComponent<ShipNew>()->shipMesh)) otherParts.push_back(f);
+    for (MeshFilter* f : MeshPartsOf(*b.GetComponent<ShipNew>()->shipMesh))
+        otherParts.push_back(f);
     std::vector<std::vector<Vec3>> before;
-    for (const MeshFilter* f : otherParts) before.push_back(f->mesh->vertices());
+    for (const MeshFilter* f : otherParts)
+        before.push_back(f->mesh->vertices());
     ASSERT_EQ(otherParts[0]->mesh.get(), s.collisionMeshParts[0]->mesh.get())
         << "the copy starts out sharing: what this test guards against";
 

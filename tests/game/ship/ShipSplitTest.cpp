@@ -38,7 +38,8 @@ protected:
         std::vector<Vec3> all;
         for (const MeshFilter* f : MeshPartsOf(half)) {
             for (const Vec3& v : f->mesh->vertices())
-                all.push_back(s.transform().InverseTransformPoint(f->transform().TransformPoint(v)));
+                all.push_back(
+                    s.transform().InverseTransformPoint(f->transform().TransformPoint(v)));
         }
         return all;
     }
@@ -66,8 +67,10 @@ TEST_F(ShipSplitTest, TheHullBreaksIntoABowAndASternOnItsHinge) {
         EXPECT_EQ(MeshPartsOf(*s.baseObjectBow).size(), MeshPartsOf(*shown).size()) << quality;
         EXPECT_NE(MeshPartsOf(*s.baseObjectBow)[0]->mesh, MeshPartsOf(*shown)[0]->mesh);
         // Each half keeps its own end; the other is folded onto the ragged break line.
-        for (const Vec3& v : ShipFrameVertices(s, *s.baseObjectBow)) ASSERT_GE(v.z, B - 2.01f);
-        for (const Vec3& v : ShipFrameVertices(s, *s.baseObjectStern)) ASSERT_LE(v.z, B + 2.01f);
+        for (const Vec3& v : ShipFrameVertices(s, *s.baseObjectBow))
+            ASSERT_GE(v.z, B - 2.01f);
+        for (const Vec3& v : ShipFrameVertices(s, *s.baseObjectStern))
+            ASSERT_LE(v.z, B + 2.01f);
         // The aftmost float point went to the stern section.
         EXPECT_EQ(s.floatPos.size(), floatPoints - 1);
         EXPECT_NEAR(s.sternFloatLocalPos.z, aftPoint.z, 1e-3f);
@@ -94,12 +97,14 @@ TEST_F(ShipSplitTest, AMinedShipThatFoundersAndRearsBreaks) {
     c.contacts.push_back({bow});
     s.OnCollisionEnter(c);
     EXPECT_GT(s.DentedVertices(), 0u);
-    for (int i = 0; i < 120 && !s.IsLost(); ++i) h.Seconds(0.5f);
+    for (int i = 0; i < 120 && !s.IsLost(); ++i)
+        h.Seconds(0.5f);
     ASSERT_TRUE(s.IsLost()) << "a mine alone founders a ship in about twenty seconds";
     EXPECT_FALSE(s.IsSplit()) << "still level";
     // Reared bow down, as a ship going down by the head does.
     const Quat heading = glm::angleAxis(0.7f, Vec3{0, 1, 0});
-    s.transform().SetPositionAndRotation({40, 0, -20}, heading * glm::angleAxis(glm::radians(40.f), Vec3{1, 0, 0}));
+    s.transform().SetPositionAndRotation(
+        {40, 0, -20}, heading * glm::angleAxis(glm::radians(40.f), Vec3{1, 0, 0}));
     h.Frames(3);
     EXPECT_TRUE(s.IsSplit());
     EXPECT_EQ(s.floatPos.size(), floatPoints - 1);
