@@ -66,6 +66,9 @@ struct ShipLine {
     float helmAngle = 0;                     // degrees, + port
     float sumMass = 0;                       // the flooding of all points
     std::int32_t collisionCount = 0;         // flooding points open
+    std::int32_t dentedVertices = 0;         // hull vertices moved by dents this level
+    bool split = false;                      // broken in two
+    std::int32_t floatPoints = 0;            // buoyancy points of the hull, the stern's not counted
 };
 
 template <class V, class R>
@@ -84,6 +87,9 @@ void Visit(V& v, R& r) {
     v("helmAngle", r.helmAngle);
     v("sumMass", r.sumMass);
     v("collisionCount", r.collisionCount);
+    v("dentedVertices", r.dentedVertices);
+    v("split", r.split);
+    v("floatPoints", r.floatPoints);
 }
 
 // The level in play: decided or not, the failure sequence, the result, the path sailed, the
@@ -302,6 +308,9 @@ ShipLine PlayerShip(const World& world) {
     if (const Rudder* helm = world.FindObjectOfType<Rudder>()) line.helmAngle = helm->rudderAngle;
     line.sumMass = ship->sumMass;
     line.collisionCount = ship->collisionCount;
+    line.dentedVertices = static_cast<std::int32_t>(ship->DentedVertices());
+    line.split = ship->IsSplit();
+    line.floatPoints = static_cast<std::int32_t>(ship->floatPos.size());
     return line;
 }
 

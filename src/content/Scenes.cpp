@@ -11,6 +11,8 @@
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/ship/Z_Maker.h"
+#include "game/ship/Z_Parent.h"
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialController.h"
 #include "game/state/ObjContainer.h"
@@ -50,6 +52,12 @@ void BuildMenu(World& w) {
     gm.skyscrapperMat = {models::WindowDayMaterial()};
     gm.buildingTemplates = BuildingGroups(gm.buildingsMaterial[0], gm.skyscrapperMat[0]);
     gm.buildingsH = BuildingHeights();
+    // The hull dents' depth tables, measured on the models the templates build.
+    GameObject& tables = w.CreateObject("Z_Parent", &state.transform());
+    gm.z_Parent = &tables.AddComponent<Z_Parent>();
+    Z_Maker& maker = tables.AddComponent<Z_Maker>();
+    maker.Z_Parent_GO = gm.z_Parent;
+    maker.ZSet(gm.shipTemplates);
     // The first visit's controller stays for the whole run; later visits' copies go at once.
     w.CreateObject("InterstitialController").AddComponent<InterstitialController>();
     AddStoreNotice(w);

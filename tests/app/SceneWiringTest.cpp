@@ -43,9 +43,6 @@ namespace {
 using wiring::Report;
 using SceneWires = std::vector<wiring::Wire<World>>;
 
-// What builds the references that are not built yet.
-constexpr const char* kDeformation = "hull deformation tables";
-
 // The game state, made by the menu scene and kept for the whole run: its templates.
 SceneWires GameStateWires() {
     return {
@@ -55,7 +52,7 @@ SceneWires GameStateWires() {
         DM_WIRE(GameManager, buildingTemplates),
         DM_WIRE(GameManager, buildingsMaterial),
         DM_WIRE(GameManager, skyscrapperMat),
-        DM_WIRE(GameManager, z_Parent).NotBuiltYet(kDeformation),
+        DM_WIRE(GameManager, z_Parent),
     };
 }
 
@@ -378,7 +375,7 @@ std::vector<wiring::Wire<ShipNew>> ShipWires(const ShipNew& ship) {
         DM_TEMPLATE_WIRE(ShipNew, shipIllum).Optional("deck lights shown only if present"),
         DM_TEMPLATE_WIRE(ShipNew, day_nightRenderer1)
             .Optional("a second window renderer, for the hulls that have one"),
-        DM_TEMPLATE_WIRE(ShipNew, sternRigid).NotBuiltYet(kDeformation),
+        DM_TEMPLATE_WIRE(ShipNew, sternRigid),
         DM_TEMPLATE_WIRE(ShipNew, activeShip),
     };
     using Type = ShipNew::ShipType;

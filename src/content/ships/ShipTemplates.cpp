@@ -17,6 +17,7 @@
 #include "game/bridge/DoubleTelegr.h"
 #include "game/traffic/ActiveShip.h"
 #include "physics/BoxCollider.h"
+#include "physics/HingeJoint.h"
 #include "physics/Layers.h"
 #include "physics/Rigidbody.h"
 #include "render/MeshRenderer.h"
@@ -40,6 +41,10 @@ constexpr float kTrafficSpeedShare = 0.6f;  // of the service speed
 constexpr float kTrafficSpeedMin = 5, kTrafficSpeedMax = 8;  // m/s
 constexpr float kTrafficTurnRadius = 80;    // metres, at that speed under full helm
 constexpr float kWheelhouseRoof = 3;  // metres above the bridge eye
+// A ship that breaks in two parts just abaft midships; the stern section is light enough for
+// its own float to hold it a while.
+constexpr float kBreakShare = -0.05f;  // of the length, from midships
+constexpr float kSternMassShare = 0.2f;
 
 // The console each kind of ship is driven by, and the share of its shafts that go astern: the
 // liner's turbine runs ahead only, and the historic pan backs only its inner pair of screws
@@ -187,6 +192,21 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     ship.day_nightRenderer = model.windows;
     ship.day_nightRenderer1 = model.portholes;
     ship.day_nightMaterialsIndex = model.nightSlots;
+
+    // The stern section: hinged to the hull at the break line, idle until the ship breaks.
+    const float breakZ = kBreakShare * L;
+    const float sternLength = L / 2 + breakZ;
+    GameObject& sternSection = Part(w, "SternSection", root.transform(), {0, 0, 0});
+    Rigidbody& sternBody = sternSection.AddComponent<Rigidbody>();
+    sternBody.SetMass(kSternMassShare * t.mass);
+    sternSection.AddComponent<BoxCollider>(Vec3{B, T + F, sternLength},
+                                           Vec3{0, (F - T) / 2, breakZ - sternLength / 2});
+    HingeJoint& hinge = sternSection.AddComponent<HingeJoint>();
+    hinge.SetAxis({1, 0, 0});
+    hinge.SetConnectedBody(&body);
+    hinge.SetAnchor({0, 0, breakZ});
+    sternSection.SetActive(false);
+    ship.sternRigid = &sternBody;
 
     // Stern gear: propellers and rudders, or the pods.
     GameObject& gear = Part(w, "PropRudders", root.transform(), {0, 0, shape.sternGearAt * L});

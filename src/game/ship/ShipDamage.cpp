@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "audio/AudioSource.h"
 #include "core/GameObject.h"
@@ -95,7 +96,12 @@ Routine ShipNew::NewCollision(Collision collision, float kSink, bool isTargetCol
     kSinkForDeformation = kSink / kGroundingSink;
     Deformation(collision, isTargetCollision);
     const GameManager* gm = GameManager::instance();
-    if (gm && gm->isDeformRobot) StartRoutine(DeformRobot());
+    // The player's ship is the one under test, one look at a time: a second contact, or a
+    // traffic ship it rams, must not skip the next ship.
+    if (gm && gm->isDeformRobot && IsPlayerShip() && !deformRobotStarted_) {
+        deformRobotStarted_ = true;
+        StartRoutine(DeformRobot());
+    }
     if (!(kSink > kMinFloodingSink) || collisionCount >= kMaxFloodingPoints) co_return;
     // A contact reported without a point has nowhere to let the water in.
     if (collision.contacts.empty()) co_return;
@@ -144,7 +150,11 @@ void ShipNew::MineHit(const Collision& collision) {
     const Vec3 toHull = contact - point;
     const float distance = glm::length(toHull);
     bombDirection = distance < kMineAtContact ? Vec3{0, 0, 0} : toHull / distance;
-    BombDeformation();
+    if (collisionMeshParts.empty() && rudderMeshParts.empty()) SelectDeformationParts();
+    const bool withTable = HasDepthTable();
+    if (!withTable) Log::Info("ShipInd " + std::to_string(templateInd) + " " + kNoZCheck);
+    BombDeformation(collisionMeshParts, withTable);
+    BombDeformation(rudderMeshParts, false);
     if (const GameManager* gm = GameManager::instance(); gm && gm->bombExplosion) {
         explosion = &world().Instantiate(gm->bombExplosion, point, kUnrotated);
     }
@@ -154,11 +164,6 @@ void ShipNew::MineHit(const Collision& collision) {
         OpenFloodingPoint(transform().InverseTransformPoint(contact), kMineFlooding);
     }
 }
-
-// Hull dents come with the hull deformation; until it lands the hull stays smooth, and these
-// keep their place in the damage rules.
-void ShipNew::Deformation(const Collision&, bool) {}
-void ShipNew::BombDeformation() {}
 
 // ----- capsizing, explosions, the deformation test
 
@@ -203,11 +208,15 @@ Routine ShipNew::DeformRobot() {
     if (!zCheck) Log::Info(kNoZCheck);
     co_await seconds(kDeformRobotSeconds);
     GameManager* gm = GameManager::instance();
-    if (!gm) co_return;
+    if (!gm) {
+        deformRobotStarted_ = false;
+        co_return;
+    }
     if (++gm->shipInd >= gm->ShipCount()) {
         gm->shipInd = 0;
         gm->quality = 0;
     }
+    deformRobotStarted_ = false;
     gm->LoadGameScene();
 }
 

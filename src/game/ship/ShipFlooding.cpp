@@ -158,11 +158,6 @@ bool ShipNew::SinkingStep(float& centerOfMassHeight) {
     return true;
 }
 
-// The break-up comes with the hull deformation; until then a foundering hull stays whole.
-Routine ShipNew::SplitRoutine() {
-    co_return;
-}
-
 // ----- the gauge over a hit ship that is not the player's
 
 void ShipNew::CreateDamageGauge() {

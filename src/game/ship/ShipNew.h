@@ -13,6 +13,7 @@
 #include "core/Component.h"
 #include "core/Notification.h"
 #include "core/Object.h"
+#include "game/ship/HullMeshes.h"
 #include "math/Types.h"
 #include "physics/Collision.h"
 #include "render/Material.h"
@@ -25,6 +26,8 @@ class DoubleTelegr;
 class GameDisp;
 class GameObject;
 class Indicator;
+class Mesh;
+class MeshFilter;
 class MeshRenderer;
 class ParticleSystem;
 class Rigidbody;
@@ -68,7 +71,7 @@ public:
     std::vector<float> propPosShift;              // lateral offset of each shaft's thrust
     std::vector<std::int32_t> propRotationMatrix;  // turning sense of each propeller model
     float maxYSplit = 10;
-    Vec3 sternFloatLocalPos{0, 0, 0};
+    Vec3 sternFloatLocalPos{0, 0, 0};  // the stern section's float point, in its frame
 
     // ----- coefficients
     float k_force = 1, k_rudder = 1, k_rudderBrake = 0, k_transverse = 0, k_float = 1;
@@ -99,6 +102,9 @@ public:
     Vec3 point{0, 0, 0};              // where the last mine went off, world
     Vec3 bombDirection{0, 0, 0};      // from that mine toward the hull, unit or zero
     bool zCheck = false;              // the hull's depth table matched its model parts
+    Vec3 velocity{0, 0, 0};           // the dent of the current contact, world
+    std::vector<glm::ivec2> z_values;  // the hull model's depth table (Z_Array), one per part
+    std::vector<Ref<MeshFilter>> collisionMeshParts, rudderMeshParts;  // what dents
     float activeMaxForceStart = 0;    // a traffic ship's engine force when first hit
     Ref<ui::Slider> activeDamageSlider;  // the gauge over a hit ship that is not the player's
     Ref<GameObject> explosion;           // the last explosion effect
@@ -126,6 +132,10 @@ public:
     ScrewDepthCalc screwDepthCalc = nullptr;
     std::vector<MaterialRef> baseMat, baseMat1;
     Ref<GameObject> shipSplitMesh;
+    // The break-up's halves: copies of the hull model, each with the other half folded onto
+    // the break line; the stern's rides on sternRigid.
+    Ref<GameObject> baseObjectBow, baseObjectStern;
+    std::vector<Ref<MeshFilter>> meshPartsBow, meshPartsStern;
     Ref<GameObject> insideCamBase, insideCamMountObject;  // the inside camera's rig
     RoutineHandle staticDistCheck, smokeRoutine;
 
@@ -166,6 +176,11 @@ public:
     void StopActiveStatic();
     void DestroyThis();
 
+    // Vertices of this ship's models moved by dents since it was made.
+    std::size_t DentedVertices() const { return ownMeshes_.movedCount(); }
+    // Broken in two: the break-up has begun.
+    bool IsSplit() const { return isSplitting_; }
+
     // ----- effects (ShipEffects.cpp)
     void ShipHighQualityRenderSet();
     void ShipLights(bool isDay);
@@ -203,8 +218,22 @@ private:
     void MineHit(const Collision& collision);
     void OpenFloodingPoint(const Vec3& localPos, float value);
     void CollisionAlarm();
+public:
+    // ----- hull dents (ShipDeformation.cpp): every contact and mine dents the models
+    Routine DeformationMeshSet();
+    void SelectDeformationParts();
+    bool HasDepthTable() const;
     void Deformation(const Collision& collision, bool isTargetCollision);
-    void BombDeformation();
+    void DeformMeshParts(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
+    void BombDeformation(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
+    struct DentShape {
+        float radius;     // metres around `point`
+        Vec3 push;        // displacement per metre a vertex lies inside the radius
+        float roughness;  // noise amplitude, metres
+    };
+    void Dent(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array, const DentShape& dent);
+
+private:
     Routine DeformRobot();
     Routine CollisionUpdate();
     void Founder();
@@ -212,13 +241,27 @@ private:
     bool SinkingStep(float& centerOfMassHeight);
     void CreateDamageGauge();
     void PlaceDamageGauge();
+public:
+    // ----- the break-up (ShipSplit.cpp)
+    void AllMeshesCut(GameObject& meshForSplit);
+    void ApplyMesh(const Mesh& mesh, MeshFilter& meshPart, std::vector<Vec3> meshVerts);
     Routine SplitRoutine();
+    Routine SternFloating();  // the stern section's own float point, each physics step
+    // The second tug's line goes to the stern section; tugs come with their own work.
+    void MoveSternTugLine();
+    // The index in floatPos of the float point the stern section takes: the aftmost.
+    std::size_t SternFloatIndex() const;
+
+private:
     ShipNew* PlayerShip() const;
     void FreezeAll();
 
     RoutineHandle collisionUpdate_;
+    OwnMeshes ownMeshes_;           // the meshes dents have made this ship's own
     bool isLost_ = false;      // foundered or capsized: no contact damages again
     bool isSplitting_ = false;  // the break-up has started; it runs once
+    float breakLine_ = 0;       // z of the break, in the ship's frame
+    bool deformRobotStarted_ = false;  // the deformation test is on its way to the next ship
     SubscriptionId daySwitchSubscription_ = 0;
 
     Ref<WaveGenerator> waves_;

@@ -92,11 +92,14 @@ void ShipNew::Start() {
     if (!isMenu) {
         shipRigid->SetKinematic(true);
         StartRoutine(NoKinematic());
+        StartRoutine(DeformationMeshSet());
         SetAllEmission(smoke, 0);
-        if (!isPC) shipSplitMesh = shipMesh;
     }
     // 3
     if (quality == 2) ShipHighQualityRenderSet();
+    // The model cut at a break-up is the one the ship shows: taken after the high-detail swap,
+    // so a ship at the highest quality does not break its hidden low-detail model.
+    if (!isMenu) shipSplitMesh = shipMesh;
     // 4: the sea to float on. Low quality in calm weather floats on a flat sea.
     if (!isPC) {
         floatCalc = quality > 0 || storm > kStormForWind ? &ShipNew::FloatForceMobile

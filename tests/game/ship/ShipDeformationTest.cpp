@@ -1,0 +1,223 @@
+// Dents and craters on the hull models: where they reach, how deep they go, that the depth
+// tables describe the models they were measured on, and that no dent reaches another ship.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/ships/ShipCatalog.h"
+#include "core/GameObject.h"
+#include "game/ship/HullMeshes.h"
+#include "game/ship/ShipNew.h"
+#include "game/ship/Z_Maker.h"
+#include "game/ship/Z_Parent.h"
+#include "game/state/GameManager.h"
+#include "math/Mesh.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
+#include "render/MeshFilter.h"
+#include "support/HeadlessWorld.h"
+
+namespace dm::test {
+namespace {
+
+class ShipDeformationTest : public ::testing::Test {
+protected:
+    HeadlessWorld h;
+    PhysicsWorld physics{h.world};
+
+    // A bare hull with one model part holding `vertices` at the ship's origin.
+    ShipNew& BareShip(std::vector<Vec3> vertices) {
+        GameObject& hull = h.world.CreateObject("Ship");
+        ShipNew& s = hull.AddComponent<ShipNew>();
+        GameObject& part = h.world.CreateObject("Hull", &hull.transform());
+        MeshFilter& f = part.AddComponent<MeshFilter>();
+        f.mesh = std::make_shared<Mesh>();
+        f.mesh->SetVertices(std::move(vertices));
+        s.collisionMeshParts = {&f};
+        return s;
+    }
+    static const std::vector<Vec3>& Vertices(const ShipNew& s) {
+        return s.collisionMeshParts[0]->mesh->vertices();
+    }
+};
+
+TEST_F(ShipDeformationTest, AContactDentsWithinTwiceItsClampedSpeedAndNotAtTheRadius) {
+    // Dent vector 10 long clamped to kSinkForDeformation 3: radius 6.
+    ShipNew& s = BareShip({{0, 0, 0}, {5.9f, 0, 0}, {6, 0, 0}, {0, 0, 7}});
+    s.kSinkForDeformation = 3;
+    s.deformationMultiply = 0.2f;
+    Collision c;
+    c.relativeVelocity = {0, 0, -10};
+    c.contacts.push_back({});
+    s.Deformation(c, false);
+    const auto& v = Vertices(s);
+    EXPECT_EQ(s.DentedVertices(), 2u);
+    EXPECT_NE(v[0], Vec3(0, 0, 0));
+    EXPECT_NE(v[1], Vec3(5.9f, 0, 0));
+    EXPECT_EQ(v[2], Vec3(6, 0, 0)) << "a vertex right on the dent radius stays put";
+    EXPECT_EQ(v[3], Vec3(0, 0, 7));
+    // At the centre: pushed R × 3 × 0.2 = 3.6 m astern, plus at most 0.6 m of noise a side.
+    EXPECT_NEAR(v[0].z, -3.6f, 0.61f);
+    EXPECT_LE(std::abs(v[0].x), 0.61f);
+}
+
+TEST_F(ShipDeformationTest, ATargetGateContactDentsTheOtherWay) {
+    ShipNew& s = BareShip({{0, 0, 0}});
+    s.kSinkForDeformation = 2;
+    Collision c;
+    c.relativeVelocity = {0, 0, -2};
+    c.contacts.push_back({});
+    s.Deformation(c, true);
+    EXPECT_GT(Vertices(s)[0].z, 0.5f);
+}
+
+TEST_F(ShipDeformationTest, NoDentDepthMeansNoDentRatherThanADivisionByZero) {
+    ShipNew& s = BareShip({{0, 0, 0}});
+    s.kSinkForDeformation = 2;
+    s.deformationMultiply = 0;
+    Collision c;
+    c.relativeVelocity = {0, 0, -2};
+    c.contacts.push_back({});
+    s.Deformation(c, false);
+    EXPECT_EQ(Vertices(s)[0], Vec3(0, 0, 0));
+    EXPECT_EQ(s.DentedVertices(), 0u);
+}
+
+TEST_F(ShipDeformationTest, AMineBlowsACraterOfTenTimesItsStrengthAlongItsDirection) {
+    ShipNew& s = BareShip({{0, -2, 0}, {0, -2, 14.9f}, {0, -2, 15.1f}});
+    s.k_Bomb = 1.5f;  // radius 15
+    s.point = {0, -2, 0};
+    s.bombDirection = {0, 1, 0};
+    s.BombDeformation(s.collisionMeshParts, false);
+    const auto& v = Vertices(s);
+    EXPECT_NEAR(v[0].y, -2 + 15, 3.01f);  // o × direction, plus up to 3 m of noise a side
+    EXPECT_GT(v[0].y, 11);
+    EXPECT_NE(v[1], Vec3(0, -2, 14.9f));
+    EXPECT_EQ(v[2], Vec3(0, -2, 15.1f));
+}
+
+TEST_F(ShipDeformationTest, TheDepthTableSkipsPartsFarFromTheDentAndNeedsAMatchingTable) {
+    ShipNew& s = BareShip({{0, 0, 40}});
+    s.kSinkForDeformation = 1;  // radius 2
+    s.point = {0, 0, 39};
+    s.velocity = {0, 0, -1};
+    s.z_values = {{-60, -20}};  // says the part lies well astern: skipped
+    s.DeformMeshParts(s.collisionMeshParts, true);
+    EXPECT_TRUE(s.zCheck);
+    EXPECT_EQ(Vertices(s)[0], Vec3(0, 0, 40));
+    s.DeformMeshParts(s.collisionMeshParts, false);
+    EXPECT_NE(Vertices(s)[0], Vec3(0, 0, 40));
+    s.z_values.clear();
+    EXPECT_FALSE(s.HasDepthTable());
+    s.collisionMeshParts.clear();
+    EXPECT_FALSE(s.HasDepthTable()) << "two empty lists check nothing";
+}
+
+// Every template, both details: the table the game makes has one range per model part, in the
+// order a placed and turned ship enumerates them, and every vertex lies inside its range.
+TEST_F(ShipDeformationTest, DepthTablesDescribeEveryModelTheyWereMadeFrom) {
+    const std::vector<Template> templates = content::ShipTemplates();
+    GameObject& tables = h.world.CreateObject("Z_Parent");
+    Z_Parent& parent = tables.AddComponent<Z_Parent>();
+    Z_Maker& maker = tables.AddComponent<Z_Maker>();
+    maker.Z_Parent_GO = &parent;
+    maker.ZSet(templates);
+    ASSERT_EQ(parent.z_Arrays.size(), templates.size());
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const Z_Array* table = parent.TableFor(static_cast<int>(i));
+        ASSERT_NE(table, nullptr);
+        GameObject& ship = templates[i].Build(h.world);
+        ship.transform().SetPositionAndRotation({300, 2, -80}, glm::angleAxis(1.1f, Vec3{0, 1, 0}));
+        const ShipNew& s = *ship.GetComponent<ShipNew>();
+        for (const auto& [model, ranges] : {std::pair{s.shipMesh.get(), &table->z_values_low},
+                                            std::pair{s.shipMeshPC.get(), &table->z_values_high}}) {
+            const std::vector<MeshFilter*> parts = MeshPartsOf(*model);
+            ASSERT_EQ(parts.size(), ranges->size()) << templates[i].name();
+            ASSERT_GT(parts.size(), 0u);
+            int spanned = 0;
+            for (std::size_t g = 0; g < parts.size(); ++g) {
+                const glm::ivec2 r = (*ranges)[g];
+                spanned = std::max(spanned, r.y - r.x);
+                for (const Vec3& v : parts[g]->mesh->vertices()) {
+                    const float z =
+                        ship.transform()
+                            .InverseTransformPoint(parts[g]->transform().TransformPoint(v))
+                            .z;
+                    ASSERT_GE(z, static_cast<float>(r.x) - 1.01f)
+                        << templates[i].name() << " part " << g;
+                    ASSERT_LE(z, static_cast<float>(r.y) + 1.01f)
+                        << templates[i].name() << " part " << g;
+                }
+            }
+            EXPECT_GE(spanned, static_cast<int>(0.8f * s.targetLenght)) << templates[i].name();
+        }
+        h.world.DestroyImmediate(ship);
+    }
+}
+
+// A copy of a model shares its meshes (the high-detail copy a ship shows, the halves of a
+// broken one) until one is dented: the dent stays on the ship that took it.
+TEST_F(ShipDeformationTest, ADentNeverShowsOnACopyOfTheModelOrAnotherShip) {
+    const std::vector<Template> templates = content::ShipTemplates();
+    GameObject& a = templates[0].Build(h.world);
+    ShipNew& s = *a.GetComponent<ShipNew>();
+    const GameObject& copy = h.world.Instantiate(*s.shipMesh, &a.transform());
+    const GameObject& b = templates[0].Build(h.world);
+    s.SelectDeformationParts();
+    ASSERT_FALSE(s.collisionMeshParts.empty());
+    std::vector<MeshFilter*> otherParts = MeshPartsOf(copy);
+    for (MeshFilter* f : MeshPartsOf(*b.GetComponent<ShipNew>()->shipMesh))
+        otherParts.push_back(f);
+    std::vector<std::vector<Vec3>> before;
+    for (const MeshFilter* f : otherParts)
+        before.push_back(f->mesh->vertices());
+    ASSERT_EQ(otherParts[0]->mesh.get(), s.collisionMeshParts[0]->mesh.get())
+        << "the copy starts out sharing: what this test guards against";
+
+    s.point = a.transform().TransformPoint({0, 0, -0.5f * s.targetLenght});
+    s.velocity = {0, 0, 3};
+    s.DeformMeshParts(s.collisionMeshParts, false);
+    EXPECT_GT(s.DentedVertices(), 0u);
+    for (std::size_t g = 0; g < otherParts.size(); ++g) {
+        EXPECT_EQ(otherParts[g]->mesh->vertices(), before[g]) << "part " << g;
+    }
+    EXPECT_EQ(b.GetComponent<ShipNew>()->DentedVertices(), 0u);
+}
+
+// A mine under a real hull: the depth table of its template is in use and the crater lands on
+// the parts around the mine, hull and stern gear alike.
+TEST_F(ShipDeformationTest, AMineCratersARealHullWithItsDepthTable) {
+    const std::vector<Template> templates = content::ShipTemplates();
+    GameObject& state = h.world.CreateObject("GameManager");
+    GameManager& gm = state.AddComponent<GameManager>();
+    gm.quality = 0;
+    Z_Parent& parent = state.AddComponent<Z_Parent>();
+    Z_Maker& maker = state.AddComponent<Z_Maker>();
+    maker.Z_Parent_GO = &parent;
+    maker.ZSet(templates);
+    gm.z_Parent = &parent;
+
+    const int last = static_cast<int>(templates.size()) - 1;
+    GameObject& a = templates[static_cast<std::size_t>(last)].Build(h.world);
+    ShipNew& s = *a.GetComponent<ShipNew>();
+    s.templateInd = last;
+    s.SelectDeformationParts();
+    EXPECT_TRUE(s.zCheck);
+    GameObject& mine = h.world.CreateObject("Mine");
+    mine.tag = "Bomb";
+    const Vec3 under = a.transform().TransformPoint({0, -4, -0.4f * s.targetLenght});
+    mine.transform().SetPosition(under - Vec3{0, 1, 0});
+    Collision c;
+    c.gameObject = &mine;
+    c.transform = &mine.transform();
+    c.contacts.push_back({under});
+    s.OnCollisionEnter(c);
+    EXPECT_GT(s.DentedVertices(), 0u);
+    EXPECT_TRUE(s.zCheck);
+    EXPECT_EQ(s.collisionCount, 1);
+    EXPECT_EQ(s.bombDirection, Vec3(0, 1, 0));
+}
+
+}  // namespace
+}  // namespace dm::test
