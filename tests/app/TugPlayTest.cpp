@@ -6,6 +6,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/tug/Tug3D.h"
 #include "physics/Rigidbody.h"
+#include "physics/SpringJoint.h"
 #include "render/LineRenderer.h"
 #include "ui/Slider.h"
 
@@ -131,6 +132,26 @@ TEST(TugPlay, CalledTugsRoundTheShipMakeFastAndPushItToTheQuay) {
 
 // Sailed in on the drawn telegraph, the ship calls the tugs as it nears the berth, and they
 // catch it up and make fast while it still makes way.
+TEST(TugPlay, WhenTheShipBreaksTheSternTugsLineGoesWithTheStern) {
+    TugArrival s;
+    s.StopOffTheBerth();
+    for (int i = 0; i < 120 && !(s.blue->isMoored && s.yellow->isMoored); ++i)
+        s.GameSeconds(1);
+    ASSERT_TRUE(s.yellow->isMoored);
+    ShipNew& ship = *s.display().ship;
+    ASSERT_TRUE(ship.sternRigid);
+    const Vec3 lineEnd = s.yellow->cableEnd->position();
+    ship.StartRoutine(ship.SplitRoutine());
+    s.Frames(2);
+    Rigidbody& stern = *ship.sternRigid;
+    ASSERT_TRUE(s.yellow->springJoint);
+    EXPECT_EQ(s.yellow->springJoint->connectedBody(), &stern);
+    EXPECT_EQ(s.yellow->cableEnd->parent(), &stern.transform());
+    ExpectNear(s.yellow->cableEnd->position(), lineEnd, 0.5f);
+    // The bow tug stays with the bow.
+    EXPECT_EQ(s.blue->springJoint->connectedBody(), ship.shipRigid.get());
+}
+
 TEST(TugPlay, ASailedInShipIsMetAndMadeFastUnderWay) {
     TugArrival s;
     s.Tap("Ahead0");

@@ -247,7 +247,7 @@ public:
     void ApplyMesh(const Mesh& mesh, MeshFilter& meshPart, std::vector<Vec3> meshVerts);
     Routine SplitRoutine();
     Routine SternFloating();  // the stern section's own float point, each physics step
-    // The second tug's line goes to the stern section; tugs come with their own work.
+    // The second tug's line goes to the stern section, if that tug is fast.
     void MoveSternTugLine();
     // The index in floatPos of the float point the stern section takes: the aftmost.
     std::size_t SternFloatIndex() const;

@@ -10,8 +10,10 @@
 #include "core/Time.h"
 #include "core/Transform.h"
 #include "core/World.h"
+#include "game/level/GameDisp.h"
 #include "game/ship/HullMeshes.h"
 #include "game/ship/ShipNew.h"
+#include "game/ship/TugHitch.h"
 #include "game/state/ObjContainer.h"
 #include "math/MathUtil.h"
 #include "math/Mesh.h"
@@ -108,8 +110,16 @@ std::size_t ShipNew::SternFloatIndex() const {
 }
 
 void ShipNew::MoveSternTugLine() {
-    // Where the second tug's spring joint moves to the stern section: its connected anchor
-    // keeps its world place, now in the stern's frame. Tugs are not part of the game yet.
+    GameDisp* d = display_.get();
+    Rigidbody* stern = sternRigid.get();
+    Transform* end = cableStern.get();
+    GameObject* tug = d ? d->tugYellow.get() : nullptr;
+    TugHitch* hitch = tug ? tug->GetComponent<TugHitch>() : nullptr;
+    if (!stern || !end || !hitch || !hitch->IsFast()) return;
+    // The line keeps its place in the world; from now on the stern section carries it.
+    Transform& sternFrame = stern->transform();
+    end->SetParent(&sternFrame);
+    hitch->MoveLine(*stern, sternFrame.InverseTransformPoint(end->position()), *end);
 }
 
 Routine ShipNew::SplitRoutine() {

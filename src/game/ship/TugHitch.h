@@ -28,6 +28,8 @@ public:
     // The line moves to another body (the stern section of a ship broken in two): the
     // connected anchor is in that body's frame, the drawn cable ends at `cableEnd`.
     virtual void MoveLine(Rigidbody& body, const Vec3& connectedAnchor, Transform& cableEnd) = 0;
+    // Made fast to the ship and not yet let go: its line holds.
+    virtual bool IsFast() const = 0;
 
 protected:
     TugHitch() = default;

@@ -103,6 +103,7 @@ public:
     // TugHitch
     void Hitch(const Wiring& wiring) override;
     void MoveLine(Rigidbody& body, const Vec3& connectedAnchor, Transform& cableEnd) override;
+    bool IsFast() const override;
 
     void Start() override;
     // Taken out of the level, a tug stops all it was doing (its checks would show the side

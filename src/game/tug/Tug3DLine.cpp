@@ -87,6 +87,11 @@ void Tug3D::MoveLine(Rigidbody& body, const Vec3& connectedAnchor, Transform& en
     }
 }
 
+bool Tug3D::IsFast() const {
+    const GameObject* base = springBase.get();
+    return base && base->activeSelf() && !isTugOff;
+}
+
 void Tug3D::TugOff() {
     if (isTugOff) return;
     if (isMaster) {
