@@ -32,12 +32,19 @@ constexpr float kFarPlaneSize = 40000;  // out past the longest far clip
 constexpr float kFarPlaneDepth = -30;   // under all but the deepest troughs of a full storm
 constexpr int kWavePlaneCells = 160;     // 7.7 m quads by the ship, 42 m at the edges of 3 km:
 constexpr float kWavePlaneCentreShare = 0.4f;  // smaller triangles cost a software renderer dear
+// A day of 24 minutes: a level is played in the light it was chosen for, and a long one still
+// sees the sun move.
+constexpr float kDayDuration = 24 * 60;
+constexpr Color kNightAmbientLight{1.2f, 1.4f, 2.0f, 1};  // moonlight over the floor of 0.1-0.2
 
 MaterialRef WaterMaterial(const char* name, const char* shader) {
     auto m = std::make_shared<Material>(name, shader);
     m->SetColor("_Color", kSeaColor);
     m->SetFloat("_Glossiness", 0.9f);
     m->SetFloat("_Metallic", 1);
+    // The ripples, foam patches and their sums are what the lowest quality goes without.
+    const GameManager* gm = GameManager::instance();
+    m->SetFloat("_Ripples", gm && gm->quality == 0 ? 0.f : 1.f);
     return m;
 }
 
@@ -139,6 +146,8 @@ DayCycleManager& BuildSky(World& w, OpenSea& sea) {
     day.skyBoxes = {clear, overcast};
     day.underWater = &underWater;
     day.windSound = &wind;
+    day.dayDuration = kDayDuration;
+    day.nightAmbientLight = kNightAmbientLight;
     return day;
 }
 

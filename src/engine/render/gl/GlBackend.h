@@ -52,7 +52,7 @@ struct Program {
     GLint cameraPos = -1, viewAxis = -1, ambient = -1, sunDir = -1, sunColor = -1;
     GLint lightPos = -1, lightDir = -1, lightColor = -1, fog = -1, fogColor = -1;
     GLint skyZenith = -1, skyHorizon = -1, skyGround = -1, sunDiskColor = -1, sunSize = -1, toSun = -1;
-    GLint reflection = -1, camRight = -1, camUp = -1;
+    GLint reflection = -1, camRight = -1, camUp = -1, time = -1;
     GLint waveBase = -1, texPlane = -1, waveHeight = -1, hasWaves = -1;
 };
 

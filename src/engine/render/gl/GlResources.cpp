@@ -114,6 +114,7 @@ bool GlBackend::BuildProgram(Program& p, const char* vertex, const char* fragmen
     p.reflection = at("dm_Reflection");
     p.camRight = at("dm_CamRight");
     p.camUp = at("dm_CamUp");
+    p.time = at("dm_Time");
     p.waveBase = at("dm_WaveBase");
     p.texPlane = at("dm_TexPlane");
     p.waveHeight = at("dm_WaveHeight");
