@@ -31,7 +31,6 @@ constexpr float kSternMountZ = -50;
 constexpr float kRecentreTolerance = 0.1f;  // degrees or metres a view may be off its centre
 constexpr float kOrbitHomeYaw = 90;
 constexpr Vec3 kOrbitHomeRotation{0, 90, 15};
-constexpr Vec3 kOrbitHomeArm{300, 5, 0};
 
 // The ship whose bridge windows take a bronze tint from inside and black from outside.
 constexpr int kTintedBridgeShip = 3;
@@ -125,7 +124,7 @@ void CamMgr::CamCenterSet() {
     switch (camID) {
         case kOrbitView:
             if (Transform* pivot = camBase[0].get()) pivot->SetLocalEulerAngles(kOrbitHomeRotation);
-            if (Transform* arm = camMount[0].get()) arm->localPosition = kOrbitHomeArm;
+            if (Transform* arm = camMount[0].get()) arm->localPosition = orbitHomeArm;
             // The elevation the next drag starts from is the one now shown; and a view
             // brought up from the waterline leaves the under-water look behind.
             zAngle = kOrbitHomeRotation.z;
