@@ -163,4 +163,12 @@ void HandShipToCamera(CamMgr& rig, ShipNew& ship) {
     rig.MountSearchLights();
 }
 
+bool EnsureCameraView(World& world, int view) {
+    CamMgr* rig = world.FindObjectOfType<CamMgr>();
+    if (!rig || !rig->shipRigid || !rig->mainCam) return false;
+    if (view >= rig->camNum) return true;
+    for (int step = 0; step < rig->camNum && rig->camID != view; ++step) rig->CamChange();
+    return true;
+}
+
 }  // namespace dm::content

@@ -8,6 +8,7 @@
 #include "content/models/Palette.h"
 #include "content/panels/PanelKit.h"
 #include "content/sea/OpenSea.h"
+#include "game/state/GameManager.h"
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -68,6 +69,8 @@ void BuildSky(World& world, MenuMgr& menu) {
         rs->skybox = clear;
         rs->sun = &sun;
         rs->fog = false;
+        const GameManager* gm = GameManager::instance();
+        rs->antiAliasing = SamplesForQuality(gm ? gm->quality : 0);
     }
     menu.stars = &BuildStars(world, nullptr);
     menu.britannicIllum = models::IlluminatedWindowMaterial();

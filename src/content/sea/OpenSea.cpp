@@ -42,9 +42,11 @@ MaterialRef WaterMaterial(const char* name, const char* shader) {
     m->SetColor("_Color", kSeaColor);
     m->SetFloat("_Glossiness", 0.9f);
     m->SetFloat("_Metallic", 1);
-    // The ripples, foam patches and their sums are what the lowest quality goes without.
+    // Ripple trains by quality: none at the lowest (nor the foam's patches), the longer four
+    // at medium, all six at high.
     const GameManager* gm = GameManager::instance();
-    m->SetFloat("_Ripples", gm && gm->quality == 0 ? 0.f : 1.f);
+    const int quality = gm ? gm->quality : 0;
+    m->SetFloat("_Ripples", quality <= 0 ? 0.f : quality == 1 ? 4.f : 6.f);
     return m;
 }
 
@@ -125,6 +127,8 @@ DayCycleManager& BuildSky(World& w, OpenSea& sea) {
         rs->skybox = clear;
         rs->sun = sea.sun;
         rs->fog = false;
+        const GameManager* gm = GameManager::instance();
+        rs->antiAliasing = SamplesForQuality(gm ? gm->quality : 0);
     }
 
     GameObject& wind = w.CreateObject("WindSound");
@@ -175,6 +179,8 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
 }
 
 }  // namespace
+
+int SamplesForQuality(int quality) { return quality <= 0 ? 1 : quality == 1 ? 2 : 4; }
 
 std::pair<MaterialRef, MaterialRef> SkyMaterials() {
     auto clear = std::make_shared<Material>("SkyClear", "Skybox/Clear");

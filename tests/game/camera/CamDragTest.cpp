@@ -48,12 +48,13 @@ TEST(CamDrag, OrbitElevationStopsStraightUpAndDown) {
 TEST(CamDrag, OrbitTurnsAboutTheVerticalAndKeepsItsElevation) {
     CamScene s;
     s.Build();
+    const float opening = s.arm().localPosition.x;
     s.rig->CamDrag({40, 0});
     EXPECT_NEAR(s.pivot().localEulerAngles().y, 100, 1e-3f);
     EXPECT_NEAR(Signed(s.pivot().localEulerAngles().z), 15, 1e-3f);
     // The camera sits on the arm, out along the pivot's x, above the water.
     const Vec3 fromShip = s.camT().position();
-    EXPECT_NEAR(glm::length(fromShip), 300, 0.1f);
+    EXPECT_NEAR(glm::length(fromShip), glm::length(Vec2(opening, 5)), 0.1f);
     EXPECT_GT(fromShip.y, 0);
 }
 

@@ -152,8 +152,16 @@ void GlBackend::DrawFrame(const RenderFrame& frame, RenderStats& stats) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // With multisampling the window's cameras draw into their own target, cleared the way the
+    // window is, and the picture is resolved into the window before the overlays.
+    windowTarget_ = WindowTarget(frame.width, frame.height, s.antiAliasing);
+    if (windowTarget_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* camera : frame.cameras) DrawCamera(frame, *camera, stats);
     stats.cameras = static_cast<int>(frame.cameras.size());
+    if (windowTarget_) ResolveWindowTarget(frame.width, frame.height);
 
     // Overlays paint over the whole window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -212,7 +220,7 @@ void GlBackend::DrawCamera(const RenderFrame& frame, Camera& camera, RenderStats
         tw = target.width;
         th = target.height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
     }
     const Vec4 r = glm::clamp(camera.rect, Vec4(0), Vec4(1));
     const int x = static_cast<int>(std::lround(r.x * tw)), y = static_cast<int>(std::lround(r.y * th));

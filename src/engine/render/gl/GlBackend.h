@@ -90,9 +90,18 @@ private:
     GLuint TextureName(const std::shared_ptr<Texture>& texture, GLuint fallback);
     void BindMaterial(Program& p, const Material& m);
     void FreeAll();
+    GpuTarget msaa_;
+    int msaaSamples_ = 0;
+    bool msaaFailed_ = false;
+    GLuint windowTarget_ = 0;  // this frame's: the multisampled target or the window
 
     // ----- drawing (GlBackend.cpp)
     void DrawCamera(const RenderFrame& frame, Camera& camera, RenderStats& stats);
+    // The multisampled picture the window's cameras draw into, resolved before the overlays;
+    // 0 when the window is drawn directly.
+    GLuint WindowTarget(int width, int height, int samples);
+    void ResolveWindowTarget(int width, int height);
+    void FreeWindowTarget();
     void SetFrameUniforms(Program& p, const RenderFrame& frame, const View& v);
     void DrawSky(const RenderFrame& frame, const View& v);
     void DrawMeshes(const RenderFrame& frame, const View& v, bool transparent, RenderStats& stats);

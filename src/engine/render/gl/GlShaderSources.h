@@ -255,7 +255,7 @@ uniform float _Metallic;     // 1 by day: the sky's reflection and the sun's gli
 uniform float _Glossiness;
 uniform float _DeltaColor;   // storm strength: a greyer, rougher sea
 uniform float _Height;       // 0.5 calm .. 1 full storm: whiter crests
-uniform float _Ripples;      // 0: the cheap path
+uniform float _Ripples;      // ripple trains summed, up to 6; 0: the cheap path
 uniform vec3 dm_SkyZenith;
 uniform vec3 dm_SkyHorizon;
 uniform vec3 dm_ToSun;
@@ -269,19 +269,21 @@ const float kHaze = 3200.0;       // metres to the horizon's haze
 // Slope of a few short gravity waves running in different directions (deep-water speed), as
 // the height's x and z derivatives. A train shorter than a few pixels' footprint would only
 // shimmer, so each fades out as the pixel grows toward its length.
-vec2 RippleSlope(vec2 p, float t, float footprint) {
+vec2 RippleSlope(vec2 p, float t, float footprint, int trains) {
     vec2 g = vec2(0.0);
-    float wavelength = 1.3;
-    float amp = 0.045;
+    // The longest first, so fewer trains keep the ripples a distant eye sees.
+    float wavelength = 1.3 * pow(1.73, 5.0);
+    float amp = 0.045 * pow(1.62, 5.0);
     float angle = 0.4;
     for (int i = 0; i < 6; ++i) {
+        if (i >= trains) break;
         float k = 6.2832 / wavelength;
         vec2 d = vec2(cos(angle), sin(angle));
         float w = sqrt(9.81 * k);
         float keep = clamp(wavelength / (6.0 * footprint) - 1.0, 0.0, 1.0);
         g += d * (amp * k * cos(k * dot(d, p) - w * t) * keep);
-        wavelength *= 1.73;
-        amp *= 1.62;
+        wavelength /= 1.73;
+        amp /= 1.62;
         angle += 2.39996;  // the golden angle: no two trains line up
     }
     return g;
@@ -314,7 +316,7 @@ void main() {
     if (_Ripples > 0.5) {
         vec2 fw = fwidth(vWorldPos.xz);
         float footprint = max(max(fw.x, fw.y), 1e-3);
-        vec2 slope = RippleSlope(vWorldPos.xz, dm_Time, footprint) * (0.7 + 0.8 * storm);
+        vec2 slope = RippleSlope(vWorldPos.xz, dm_Time, footprint, int(_Ripples + 0.5)) * (0.7 + 0.8 * storm);
         N = normalize(N + vec3(-slope.x, 0.0, -slope.y) * clamp(1.2 - dist / (3.0 * kRippleFade), 0.2, 1.0));
     }
 
@@ -343,19 +345,23 @@ void main() {
     c += dm_SunColor * (sparkle + sheen) * (0.35 + 0.65 * day) * (1.0 - 0.6 * storm);
     // By night the moon stands opposite the sun and lays a faint path of its own.
     float night = clamp(-dm_ToSun.y * 4.0, 0.0, 1.0);
-    vec3 toMoon = normalize(vec3(-dm_ToSun.x, max(-dm_ToSun.y, 0.25), -dm_ToSun.z));
-    float md = max(dot(R, toMoon), 0.0);
-    c += vec3(0.55, 0.62, 0.8) * (pow(md, 300.0) * 2.5 + pow(md, 24.0) * 0.10) * night * (1.0 - 0.7 * storm);
+    if (night > 0.0) {
+        vec3 toMoon = normalize(vec3(-dm_ToSun.x, max(-dm_ToSun.y, 0.25), -dm_ToSun.z));
+        float md = max(dot(R, toMoon), 0.0);
+        c += vec3(0.55, 0.62, 0.8) * (pow(md, 300.0) * 2.5 + pow(md, 24.0) * 0.10) * night * (1.0 - 0.7 * storm);
+    }
 
     // Foam where the crests stand steep in a storm, broken into patches that drift with them.
-    float foam = smoothstep(0.6, 0.88, crest) * storm * clamp(_Height, 0.0, 1.0);
-    if (_Ripples > 0.5) {
-        float n = ValueNoise(vWorldPos.xz * 0.08 + vec2(dm_Time * 0.05, 0.0)) * 0.6 +
-                  ValueNoise(vWorldPos.xz * 0.31 - vec2(0.0, dm_Time * 0.09)) * 0.4;
-        foam *= smoothstep(0.25, 0.65, n + 0.3 * foam);
+    if (storm > 0.0) {
+        float foam = smoothstep(0.6, 0.88, crest) * storm * clamp(_Height, 0.0, 1.0);
+        if (_Ripples > 0.5 && foam > 0.0) {
+            float n = ValueNoise(vWorldPos.xz * 0.08 + vec2(dm_Time * 0.05, 0.0)) * 0.6 +
+                      ValueNoise(vWorldPos.xz * 0.31 - vec2(0.0, dm_Time * 0.09)) * 0.4;
+            foam *= smoothstep(0.25, 0.65, n + 0.3 * foam);
+        }
+        vec3 foamColor = vec3(0.86, 0.9, 0.92) * (dm_Ambient + dm_SunColor * 0.7);
+        c = mix(c, foamColor, clamp(foam, 0.0, 1.0) * 0.85);
     }
-    vec3 foamColor = vec3(0.86, 0.9, 0.92) * (dm_Ambient + dm_SunColor * 0.7);
-    c = mix(c, foamColor, clamp(foam, 0.0, 1.0) * 0.85);
 
     // The far sea melts into the horizon's haze, so it meets the sky without a seam.
     float haze = 1.0 - exp(-dist / kHaze);
