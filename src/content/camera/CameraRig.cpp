@@ -55,6 +55,9 @@ constexpr float kFramedShare = 1.f / 3;
 constexpr float kUpperworksShare = 0.35f;
 constexpr float kOpeningFov = 60;
 
+// The wing views look ahead tipped down this much, along the ship's side to the waterline.
+constexpr float kWingLookDown = 10;
+
 GameObject& SearchLight(World& world, std::string name) {
     GameObject& o = world.CreateObject(std::move(name));
     Light& light = o.AddComponent<Light>();
@@ -112,6 +115,8 @@ CamMgr& BuildCameraRig(World& world, ObjContainer& registry, const CameraRigOpti
     ui::Rect& area = ViewArea(world);
     CamMgr& rig = area.gameObject().AddComponent<CamMgr>();
     rig.mainCam = &camera;
+    rig.wingLookHome = {kWingLookDown, 0, 0};
+    rig.wingRCam = rig.wingLCam = rig.wingLookHome;
     rig.camBase[0] = &pivot.transform();  // as the rig's start finds them in the registry
     rig.camMount[0] = &arm.transform();
     rig.camBase[2] = &roomPivot.transform();

@@ -116,7 +116,7 @@ void CamMgr::ShowWingView(GameObject* spotLight, const Vec3& look) {
     if (!carrier || !camT) return;
     const Vec3 at = spotLight ? spotLight->transform().localPosition : Vec3{0, 0, 0};
     ParentSet(*camT, carrier, at, look);
-    SetRecentreShown(look != Vec3{0, 0, 0});
+    SetRecentreShown(look != wingLookHome);
     if (spotLight) ParentSet(spotLight->transform(), camT, {0, 0, 0}, {0, 0, 0});
 }
 
@@ -139,8 +139,8 @@ void CamMgr::CamCenterSet() {
             break;
         case kStbdWingView:
         case kPortWingView:
-            (camID == kStbdWingView ? wingRCam : wingLCam) = Vec3{0, 0, 0};
-            if (Transform* camT = CameraTransform()) camT->localRotation = Quat{1, 0, 0, 0};
+            (camID == kStbdWingView ? wingRCam : wingLCam) = wingLookHome;
+            if (Transform* camT = CameraTransform()) camT->SetLocalEulerAngles(wingLookHome);
             break;
         default:
             break;

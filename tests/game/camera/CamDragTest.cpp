@@ -105,11 +105,12 @@ TEST(CamDrag, WingsLookOutboardOnly) {
         float pitch, yaw;
     };
     const Case cases[] = {
-        {CamMgr::kStbdWingView, {100, 0}, 0, 50},     {CamMgr::kStbdWingView, {1000, 0}, 0, 180},
-        {CamMgr::kStbdWingView, {-1000, 0}, 0, 0},    {CamMgr::kStbdWingView, {0, 60}, -30, 0},
-        {CamMgr::kStbdWingView, {0, 1000}, -45, 0},   {CamMgr::kStbdWingView, {0, -1000}, 45, 0},
-        {CamMgr::kPortWingView, {-100, 0}, 0, -50},   {CamMgr::kPortWingView, {1000, 0}, 0, 0},
-        {CamMgr::kPortWingView, {-1000, 0}, 0, -180}, {CamMgr::kPortWingView, {0, -60}, 30, 0},
+        // From the scene's home look, tipped 10 degrees down.
+        {CamMgr::kStbdWingView, {100, 0}, 10, 50},     {CamMgr::kStbdWingView, {1000, 0}, 10, 180},
+        {CamMgr::kStbdWingView, {-1000, 0}, 10, 0},    {CamMgr::kStbdWingView, {0, 60}, -20, 0},
+        {CamMgr::kStbdWingView, {0, 1000}, -45, 0},    {CamMgr::kStbdWingView, {0, -1000}, 45, 0},
+        {CamMgr::kPortWingView, {-100, 0}, 10, -50},   {CamMgr::kPortWingView, {1000, 0}, 10, 0},
+        {CamMgr::kPortWingView, {-1000, 0}, 10, -180}, {CamMgr::kPortWingView, {0, -60}, 40, 0},
     };
     for (const Case& c : cases) {
         CamScene s;

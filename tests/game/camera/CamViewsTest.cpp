@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CamScene.h"
+#include "math/Angles.h"
 #include "render/MeshRenderer.h"
 
 namespace dm {
@@ -176,8 +177,8 @@ TEST(CamViews, RecentrePutsEachViewHome) {
     s.ViewTo(CamMgr::kPortWingView);
     s.rig->CamDrag({-40, 20});
     s.rig->CamCenterSet();
-    EXPECT_EQ(s.rig->wingLCam, Vec3(0, 0, 0));
-    EXPECT_NEAR(std::abs(s.camT().localRotation.w), 1, 1e-6f);
+    EXPECT_EQ(s.rig->wingLCam, s.rig->wingLookHome);
+    EXPECT_NEAR(std::abs(glm::dot(s.camT().localRotation, math::FromEuler(s.rig->wingLookHome))), 1, 1e-6f);
 }
 
 TEST(CamViews, TheFourthShipsBridgeWindowsAreBronzeFromInside) {
