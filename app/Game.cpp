@@ -168,7 +168,8 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
         if (o.oceanPanel) content::EnsureOceanPanelOpen(world);
         world.Step(dt);
         // After the step: the rig must have started before its view is changed.
-        if (o.view && !viewShown && world.clock().frameCount > 1) viewShown = content::EnsureCameraView(world, *o.view);
+        if (o.view && !viewShown && world.clock().frameCount > 1)
+            viewShown = content::EnsureCameraView(world, *o.view);
         frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);
     }

@@ -64,8 +64,8 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     display.isLevel = true;
     if (!display.titleText) {
         // Across the top, over the sky: never over the goal ahead, which lies on the sea.
-        ui::Text& title = panel::Label(world, "Title", canvas, kTitleSize, kTitleAt, "", kTitleFontSize,
-                                       panel::kCaption, panel::kTopCentre);
+        ui::Text& title = panel::Label(world, "Title", canvas, kTitleSize, kTitleAt, "",
+                                       kTitleFontSize, panel::kCaption, panel::kTopCentre);
         display.titleText = &title;
     }
 

@@ -161,8 +161,9 @@ void HandShipToCamera(CamMgr& rig, ShipNew& ship) {
     rig.camBorderDist = kBorderShareOfLength * ship.targetLenght + kBorderMargin;
     const float seenHeight =
         ship.targetLenght * (std::sin(glm::radians(kOrbitPivotStart.z)) + kUpperworksShare);
-    const float distance = std::max(seenHeight / (kFramedShare * 2 * std::tan(glm::radians(kOpeningFov / 2))),
-                                    rig.camBorderDist);
+    const float distance =
+        std::max(seenHeight / (kFramedShare * 2 * std::tan(glm::radians(kOpeningFov / 2))),
+                 rig.camBorderDist);
     rig.orbitHomeArm = {distance, kOrbitArmRise, 0};
     if (Transform* arm = rig.camMount[0].get()) arm->localPosition = rig.orbitHomeArm;
     rig.MountSearchLights();
@@ -172,7 +173,8 @@ bool EnsureCameraView(World& world, int view) {
     CamMgr* rig = world.FindObjectOfType<CamMgr>();
     if (!rig || !rig->shipRigid || !rig->mainCam) return false;
     if (view >= rig->camNum) return true;
-    for (int step = 0; step < rig->camNum && rig->camID != view; ++step) rig->CamChange();
+    for (int step = 0; step < rig->camNum && rig->camID != view; ++step)
+        rig->CamChange();
     return true;
 }
 

@@ -182,7 +182,9 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
 
 // On the software renderer two samples cost half a frame again at medium quality, so
 // multisampling is the high quality's: four samples.
-int SamplesForQuality(int quality) { return quality >= 2 ? 4 : 1; }
+int SamplesForQuality(int quality) {
+    return quality >= 2 ? 4 : 1;
+}
 
 std::pair<MaterialRef, MaterialRef> SkyMaterials() {
     auto clear = std::make_shared<Material>("SkyClear", "Skybox/Clear");

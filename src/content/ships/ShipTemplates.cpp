@@ -26,7 +26,7 @@ using Type = ShipNew::ShipType;
 
 constexpr int kFloodingSlots = 15;
 constexpr float kPropellerDepthShare = 0.7f;  // of the draught
-constexpr float kBridgeEyeAside = 0.15f;       // the bridge view's eye, in beams to starboard
+constexpr float kBridgeEyeAside = 0.15f;      // the bridge view's eye, in beams to starboard
 constexpr float kSternShare = 0.47f;          // propellers this far aft, in lengths
 constexpr float kDoubleEnderGearShare = 0.38f;
 constexpr float kCableShare = 0.45f;
@@ -222,7 +222,9 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + bridgeEye, bridgeZ}).transform();
     // The helmsman's eye stands to starboard of the centre line, so the masts and the funnel
     // ahead do not stand in the middle of the view.
-    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {kBridgeEyeAside * B, F + bridgeEye - 1, bridgeZ}).transform();
+    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(),
+                                {kBridgeEyeAside * B, F + bridgeEye - 1, bridgeZ})
+                               .transform();
 
     // Tug lines and their markers.
     ship.cableBow = &Part(w, "CableBow", root.transform(), {0, F, kCableShare * L}).transform();

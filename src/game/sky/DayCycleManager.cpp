@@ -188,7 +188,8 @@ void DayCycleManager::RenderSet() {
         return;
     }
     rs->ambientIntensity = underWaterK * ambientK * math::Clamp01(minIntensity + sunCurveValue);
-    rs->ambientLight = math::Lerp(nightAmbientLight, dayAmbientLight, math::Clamp01(sunCurveValue / kFullDayAmbient));
+    rs->ambientLight = math::Lerp(nightAmbientLight, dayAmbientLight,
+                                  math::Clamp01(sunCurveValue / kFullDayAmbient));
     rs->reflectionIntensity = math::Clamp01(minIntensity + kReflectionSunShare * sunCurveValue);
 }
 

@@ -178,7 +178,8 @@ TEST(CamViews, RecentrePutsEachViewHome) {
     s.rig->CamDrag({-40, 20});
     s.rig->CamCenterSet();
     EXPECT_EQ(s.rig->wingLCam, s.rig->wingLookHome);
-    EXPECT_NEAR(std::abs(glm::dot(s.camT().localRotation, math::FromEuler(s.rig->wingLookHome))), 1, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(s.camT().localRotation, math::FromEuler(s.rig->wingLookHome))), 1,
+                1e-6f);
 }
 
 TEST(CamViews, TheFourthShipsBridgeWindowsAreBronzeFromInside) {

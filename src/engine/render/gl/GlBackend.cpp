@@ -116,7 +116,9 @@ void GlBackend::SetFrameUniforms(Program& p, const RenderFrame& frame, const Vie
     SetVec3(p.camRight, v.right);
     SetVec3(p.camUp, v.up);
     // Game time, so ripples stop with the game; wrapped to keep the shader's sines precise.
-    if (p.time >= 0) glUniform1f(p.time, static_cast<float>(std::fmod(static_cast<double>(Time::time()), 3600.0)));
+    if (p.time >= 0)
+        glUniform1f(p.time,
+                    static_cast<float>(std::fmod(static_cast<double>(Time::time()), 3600.0)));
 }
 
 void GlBackend::DrawFrame(const RenderFrame& frame, RenderStats& stats) {

@@ -240,12 +240,14 @@ GLuint GlBackend::WindowTarget(int width, int height, int samples) {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              msaa_.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         // Drawn without it from now on, said once.
-        Log::Info("render: no multisampled target of " + std::to_string(samples) + " samples; drawn without");
+        Log::Info("render: no multisampled target of " + std::to_string(samples) +
+                  " samples; drawn without");
         msaaFailed_ = true;
         FreeWindowTarget();
         return 0;
