@@ -68,6 +68,19 @@ const std::map<std::string_view, Setter>& ValueOptions() {
         {"--mines", Number<int>(&Options::mines, 0, 1000)},
         {"--dump", Text(&Options::dumpPath)},
         {"--screenshot", Text(&Options::screenshotPath)},
+        {"--view", Number<int>(&Options::view, 0, 4)},
+        {"--window",
+         [](Options& o, std::string_view v) -> std::string {
+             const auto x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+                 !ParseNumber(v.substr(x + 1), h) || w < 320 || h < 240 || w > 7680 || h > 4320) {
+                 return "expects WIDTHxHEIGHT, 320x240 to 7680x4320";
+             }
+             o.windowWidth = w;
+             o.windowHeight = h;
+             return {};
+         }},
     };
     return options;
 }
@@ -156,6 +169,9 @@ Running
                         view (for pictures of a layout)
   --ads                 show adverts (plain local cards; off by default on the desktop)
   --ocean-panel         open the sea scene's ocean panel (the O key opens and closes it)
+  --window WxH          the window's size in pixels (default 1280x720)
+  --view N              the level's camera view: 0 orbit, 1 bridge, 2 and 3 the starboard
+                        and port bridge wings, 4 the engine room (the steamships)
 
 Game state (as the menu would choose; nothing is stored; the menu itself starts from the
 stored settings)

@@ -28,6 +28,8 @@ struct Options {
     bool ads = false;       // the desktop's stand-in adverts, off unless asked for
     bool overview = false;  // the camera looks down on the whole level from high above
     bool oceanPanel = false;  // the sea scene opens with its ocean panel (O toggles it)
+    int windowWidth = 1280, windowHeight = 720;  // --window WxH
+    std::optional<int> view;                     // the level's camera view once it is running
     bool help = false, version = false;
     bool trial = false;  // `dockmaster trial`: measure the ships instead of playing
 };

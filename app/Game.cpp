@@ -16,6 +16,7 @@
 #include "audio/AudioDevice.h"
 #include "content/sounds/Sounds.h"
 #include "content/Overview.h"
+#include "content/camera/CameraRig.h"
 #include "content/sea/OceanPanel.h"
 #include "content/ads/StandInAdverts.h"
 #include "content/Scenes.h"
@@ -104,6 +105,8 @@ std::unique_ptr<Frontend> OpenFrontend(const Options& o, World& world, std::ostr
     FrontendOptions f;
     f.window = !o.headless || o.screenshotPath.has_value();
     f.keepFrames = o.screenshotPath.has_value();
+    f.width = o.windowWidth;
+    f.height = o.windowHeight;
     f.vsync = !o.headless && !o.fpsGiven;
     if (o.headless && f.window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string problem;
@@ -175,6 +178,7 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     const float frameSeconds = 1.f / o.fps;
     const auto start = Clock::now();
     auto last = start;
+    bool viewShown = false;
     for (std::int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds) {
@@ -197,6 +201,9 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
         if (o.overview) content::EnsureOverviewCamera(world);
         if (o.oceanPanel) content::EnsureOceanPanelOpen(world);
         world.Step(dt);
+        // After the step: the rig must have started before its view is changed.
+        if (o.view && !viewShown && world.clock().frameCount > 1)
+            viewShown = content::EnsureCameraView(world, *o.view);
         frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);
     }

@@ -26,6 +26,8 @@ constexpr Vec2 kButtonSize{150, 56};
 constexpr Color kCover{0.02f, 0.04f, 0.06f, 0.8f};
 constexpr Color kLoadingCover{0.02f, 0.04f, 0.06f, 1};
 constexpr int kTitleFontSize = 40;
+constexpr Vec2 kTitleSize{760, 110};
+constexpr Vec2 kTitleAt{0, -95};
 constexpr float kBeepPitch = 1.2f;
 
 // A full-screen panel that takes the pointer, so nothing behind it can be pressed; hidden.
@@ -61,8 +63,9 @@ GameObject* ResultButtons(World& world, ui::Rect& pan, GameDisp& display, bool w
 void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     display.isLevel = true;
     if (!display.titleText) {
-        ui::Text& title =
-            panel::Label(world, "Title", canvas, {1100, 320}, {0, 120}, "", kTitleFontSize);
+        // Across the top, over the sky: never over the goal ahead, which lies on the sea.
+        ui::Text& title = panel::Label(world, "Title", canvas, kTitleSize, kTitleAt, "",
+                                       kTitleFontSize, panel::kCaption, panel::kTopCentre);
         display.titleText = &title;
     }
 

@@ -63,6 +63,7 @@ using harbour::kQuayHalfLength;
 using harbour::kQuayTop;
 static_assert(kQuayFace == IslandsGen::kBerthOffset, "a departing ship lies against the quay");
 constexpr float kTargetRadius = 150;  // the first levels' circle, as the director checks it
+constexpr float kRimHeight = 2.5f;     // the circle's upright band, above the calm sea's ripples
 constexpr float kLineHalfWidth = 800;
 constexpr float kSeaBedDepth = -60;
 // The tugs are called as the ship comes within these of the berth; the far call is for wind.
@@ -119,6 +120,23 @@ FlatMesh Ring(float radius, float width, float y, int segments) {
         const Vec3 lift{0, y, 0};
         m.QuadOut(lift + o0 * (radius - width), lift + o0 * radius, lift + o1 * radius,
                   lift + o1 * (radius - width), {0, y - 1, 0});
+    }
+    return m;
+}
+
+// A low upright band round the ring's outer edge, faced both ways: seen edge-on from far
+// off a flat ring thins to under a pixel and breaks into dashes, a band stays one line.
+FlatMesh RimBand(float radius, float height, float y, int segments) {
+    FlatMesh m;
+    const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = a0 + step;
+        const Vec3 o0{std::sin(a0), 0, std::cos(a0)}, o1{std::sin(a1), 0, std::cos(a1)};
+        const Vec3 low{0, y, 0}, high{0, y + height, 0};
+        const Vec3 p0 = low + o0 * radius, p1 = low + o1 * radius;
+        const Vec3 q0 = high + o0 * radius, q1 = high + o1 * radius;
+        m.QuadOut(p0, q0, q1, p1, Vec3{0, y + height / 2, 0});  // facing out from the centre
+        m.QuadOut(p0, q0, q1, p1, (o0 + o1) * (2 * radius));    // and facing in
     }
     return m;
 }
@@ -188,10 +206,11 @@ Transform& BuildTargetCircle(World& world, GameDisp& display) {
     circle.transform().SetPosition(kTargetCirclePlace);
     GameObject& marker = world.CreateObject("TargetMarker", &circle.transform());
     display.target = &marker.AddComponent<ui::Rect>();
-    GameObject& ring = models::MeshObject(
-        world, marker, "Ring", Ring(kTargetRadius, 4, 0, 72),
-        models::UnlitMaterial("TargetRing", {1.f, 0.55f, 0.1f, 0.7f}));
+    const auto ringMaterial = models::UnlitMaterial("TargetRing", {1.f, 0.55f, 0.1f, 0.7f});
+    GameObject& ring =
+        models::MeshObject(world, marker, "Ring", Ring(kTargetRadius, 4, 0, 72), ringMaterial);
     ring.AddComponent<FixedWorldScale>();
+    models::MeshObject(world, ring, "Rim", RimBand(kTargetRadius, kRimHeight, 0, 72), ringMaterial);
     return circle.transform();
 }
 

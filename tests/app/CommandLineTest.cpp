@@ -23,6 +23,18 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_FALSE(o.scene.has_value());
 }
 
+TEST(CommandLine, ReadsTheWindowAndTheView) {
+    const auto p = ParseCommandLine({"--window", "2400x1080", "--view=2"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.windowWidth, 2400);
+    EXPECT_EQ(p.options.windowHeight, 1080);
+    EXPECT_EQ(p.options.view, 2);
+    const Options plain = ParseCommandLine({}).options;
+    EXPECT_EQ(plain.windowWidth, 1280);
+    EXPECT_EQ(plain.windowHeight, 720);
+    EXPECT_FALSE(plain.view.has_value());
+}
+
 TEST(CommandLine, RejectsWhatCannotBeMeant) {
     for (std::vector<std::string_view> args : std::vector<std::vector<std::string_view>>{
              {"--level", "60"},
@@ -48,6 +60,10 @@ TEST(CommandLine, RejectsWhatCannotBeMeant) {
              {"--store", "--headless"},
              {"--dump", "--frames", "3"},
              {"--screenshot", "--headless"},
+             {"--view", "5"},
+             {"--window", "1280"},
+             {"--window", "100x100"},
+             {"--window", "wide"},
          }) {
         const auto parsed = ParseCommandLine(args);
         EXPECT_NE(parsed.error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");

@@ -69,6 +69,9 @@ TEST(MenuFlow, FirstStartAsksAboutAdvertsThenALevelIsPlayedAndLeft) {
     game.Tap("Play");
     EXPECT_EQ(Menu().button[0]->GetComponent<Button>()->percentText->text, "87%");
     EXPECT_TRUE(Menu().button[1]->GetComponent<Button>()->isActive);
+    // The built pages carry the padlock: off on the open levels, on the first closed one.
+    EXPECT_FALSE(Shown(Menu().button[1]->GetComponent<Button>()->lockMark));
+    EXPECT_TRUE(Shown(Menu().button[2]->GetComponent<Button>()->lockMark));
 }
 
 TEST(MenuFlow, TheSettingsAreKeptForTheNextRun) {

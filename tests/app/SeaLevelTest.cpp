@@ -17,13 +17,16 @@
 #include "game/level/GameDisp.h"
 #include "game/levelgen/IslandsGen.h"
 #include "game/ship/ShipNew.h"
+#include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/Keys.h"
 #include "math/Angles.h"
 #include "physics/Layers.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
+#include "render/Material.h"
 #include "render/MeshRenderer.h"
+#include "render/RenderSettings.h"
 #include "store/SettingsStore.h"
 
 namespace dm::app {
@@ -70,6 +73,31 @@ TEST(SeaLevel, ArrivalsStartAtTheStartingPlaceHeadingNorth) {
     SeaLevel s({3, false});
     ExpectNear(s.ship().position(), {0, 0, -600}, 1);
     EXPECT_NEAR(std::remainder(s.ship().eulerAngles().y, 360.f), 0, 0.5f);
+}
+
+TEST(SeaLevel, TheLightHoldsForALevelAndThePictureFollowsTheQuality) {
+    struct Case {
+        int quality;
+        int samples;
+        float ripples;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 1, 4}, Case{2, 4, 6}}) {
+        LevelOptions o{0, false};
+        o.quality = c.quality;
+        SeaLevel s(o);
+        const DayCycleManager* day = s.world.FindObjectOfType<DayCycleManager>();
+        ASSERT_NE(day, nullptr);
+        // Twenty minutes a day at least: a level keeps the light it was chosen for.
+        EXPECT_GE(day->dayDuration, 20 * 60) << c.quality;
+        ASSERT_NE(s.world.Service<RenderSettings>(), nullptr);
+        EXPECT_EQ(s.world.Service<RenderSettings>()->antiAliasing, c.samples) << c.quality;
+        const MeshRenderer* sea = nullptr;
+        for (const MeshRenderer* r : s.world.FindObjectsOfType<MeshRenderer>(true)) {
+            if (r->sharedMaterial() && r->sharedMaterial()->shader() == "Water/Waves") sea = r;
+        }
+        ASSERT_NE(sea, nullptr);
+        EXPECT_EQ(sea->sharedMaterial()->GetFloat("_Ripples"), c.ripples) << c.quality;
+    }
 }
 
 TEST(SeaLevel, TheMapShowsTheSeaButNotTheNightsStars) {

@@ -1,5 +1,7 @@
 #include "content/camera/CameraRig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/panels/PanelKit.h"
@@ -23,7 +25,8 @@ namespace {
 // The orbit starts astern of the ship, 15 degrees up and 300 m out; the arm looks back at
 // the pivot along its -x.
 constexpr Vec3 kOrbitPivotStart{0, 90, 15};
-constexpr Vec3 kOrbitArmStart{300, 5, 0};
+constexpr float kOrbitArmRise = 5;
+constexpr Vec3 kOrbitArmStart{300, kOrbitArmRise, 0};
 constexpr Vec3 kArmLooksAtPivot{0, 270, 0};
 
 // Search lights: a long narrow beam, off until the HUD's switch turns them on.
@@ -43,6 +46,17 @@ constexpr Vec2 kRecentreButtonAt{-560, 76};
 // Without an envelope the orbit stays this share of the ship's length away, and a margin.
 constexpr float kBorderShareOfLength = 0.5f;
 constexpr float kBorderMargin = 15;
+
+// The orbit opens with the ship about a third of the screen's height: seen 15 degrees up
+// from astern, a hull shows sin 15° of its length plus its upperworks and the nearer stern's
+// perspective (together about a third of the length), and a 60-degree view is 2 tan 30° of
+// its distance high.
+constexpr float kFramedShare = 1.f / 3;
+constexpr float kUpperworksShare = 0.35f;
+constexpr float kOpeningFov = 60;
+
+// The wing views look ahead tipped down this much, along the ship's side to the waterline.
+constexpr float kWingLookDown = 10;
 
 GameObject& SearchLight(World& world, std::string name) {
     GameObject& o = world.CreateObject(std::move(name));
@@ -101,6 +115,10 @@ CamMgr& BuildCameraRig(World& world, ObjContainer& registry, const CameraRigOpti
     ui::Rect& area = ViewArea(world);
     CamMgr& rig = area.gameObject().AddComponent<CamMgr>();
     rig.mainCam = &camera;
+    rig.wingLookHome = {kWingLookDown, 0, 0};
+    rig.wingRCam = rig.wingLCam = rig.wingLookHome;
+    rig.camBase[0] = &pivot.transform();  // as the rig's start finds them in the registry
+    rig.camMount[0] = &arm.transform();
     rig.camBase[2] = &roomPivot.transform();
     rig.camMount[2] = &roomHead.transform();
     rig.spotLightL = &SearchLight(world, "SpotLightL");
@@ -141,7 +159,23 @@ void HandShipToCamera(CamMgr& rig, ShipNew& ship) {
         }
     }
     rig.camBorderDist = kBorderShareOfLength * ship.targetLenght + kBorderMargin;
+    const float seenHeight =
+        ship.targetLenght * (std::sin(glm::radians(kOrbitPivotStart.z)) + kUpperworksShare);
+    const float distance =
+        std::max(seenHeight / (kFramedShare * 2 * std::tan(glm::radians(kOpeningFov / 2))),
+                 rig.camBorderDist);
+    rig.orbitHomeArm = {distance, kOrbitArmRise, 0};
+    if (Transform* arm = rig.camMount[0].get()) arm->localPosition = rig.orbitHomeArm;
     rig.MountSearchLights();
+}
+
+bool EnsureCameraView(World& world, int view) {
+    CamMgr* rig = world.FindObjectOfType<CamMgr>();
+    if (!rig || !rig->shipRigid || !rig->mainCam) return false;
+    if (view >= rig->camNum) return true;
+    for (int step = 0; step < rig->camNum && rig->camID != view; ++step)
+        rig->CamChange();
+    return true;
 }
 
 }  // namespace dm::content

@@ -41,4 +41,9 @@ CamMgr& BuildCameraRig(World& world, ObjContainer& registry, const CameraRigOpti
 // margin) away until an envelope ray says otherwise.
 void HandShipToCamera(CamMgr& rig, ShipNew& ship);
 
+// Steps the level's camera on to `view` as the view button would, once the rig has started
+// with its ship; true once the view shows (or the ship has no such view), false to be asked
+// again after another frame. For pictures of each view from the command line.
+bool EnsureCameraView(World& world, int view);
+
 }  // namespace dm::content

@@ -35,6 +35,7 @@ constexpr Color kCoverBack{0.01f, 0.02f, 0.03f, 0.7f};
 constexpr Color kLoadingBack{0.02f, 0.04f, 0.06f, 1};
 constexpr Color kTitle{0.96f, 0.84f, 0.5f, 1};
 constexpr Color kDim{0.7f, 0.76f, 0.8f, 1};
+constexpr Color kLockColor{0.62f, 0.64f, 0.66f, 1};
 constexpr Color kPlayFace{0.16f, 0.42f, 0.26f, 1};
 constexpr Color kFill{0.3f, 0.62f, 0.78f, 1};
 constexpr Color kSockColor{0.95f, 0.45f, 0.12f, 1};
@@ -153,6 +154,24 @@ void BuildShipPanel(World& world, MenuMgr& menu, ui::Rect& canvas) {
 
 // ----- the level pages
 
+// A padlock in the corner of a closed level's button: a shackle over a body. It takes no
+// pointer, so a press still reaches the button (which says nothing while closed).
+GameObject& LockMark(World& world, ui::Rect& button) {
+    ui::Rect& lock = ui::CreateWidget(world, "LockMark", &button);
+    lock.SetAnchors(kTopRight);
+    lock.sizeDelta = {24, 30};
+    lock.anchoredPosition = {-20, -22};
+    ui::Rect& shackle = ui::CreateWidget(world, "Shackle", &lock);
+    shackle.sizeDelta = {16, 16};
+    shackle.anchoredPosition = {0, 6};
+    panel::Picture(shackle, "ring", kLockColor, false);
+    ui::Rect& body = ui::CreateWidget(world, "Body", &lock);
+    body.sizeDelta = {22, 16};
+    body.anchoredPosition = {0, -6};
+    panel::Picture(body, "button", kLockColor, false);
+    return lock.gameObject();
+}
+
 // One level button: its number above, the best efficiency below.
 Template LevelButtonTemplate() {
     return Template("LevelButton", [](World& world) -> GameObject& {
@@ -163,6 +182,7 @@ Template LevelButtonTemplate() {
         Button& level = object.AddComponent<Button>();
         level.levelText = &panel::Label(world, "Level", r, {132, 60}, {0, 12}, "", 38);
         level.percentText = &panel::Label(world, "Percent", r, {132, 30}, {0, -33}, "", 18, kDim);
+        level.lockMark = &LockMark(world, r);
         ui::Button& press = object.AddComponent<ui::Button>();
         panel::OnClick(press, level, [&level] { level.ButtonClick(); });
         return object;

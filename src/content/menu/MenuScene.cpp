@@ -15,6 +15,7 @@
 #include "game/menu/ShowcaseCamera.h"
 #include "game/sea/WaveGenerator.h"
 #include "game/sky/SkyCurves.h"
+#include "game/state/GameManager.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/ParticleSystem.h"
@@ -68,6 +69,8 @@ void BuildSky(World& world, MenuMgr& menu) {
         rs->skybox = clear;
         rs->sun = &sun;
         rs->fog = false;
+        const GameManager* gm = GameManager::instance();
+        rs->antiAliasing = SamplesForQuality(gm ? gm->quality : 0);
     }
     menu.stars = &BuildStars(world, nullptr);
     menu.britannicIllum = models::IlluminatedWindowMaterial();

@@ -32,12 +32,21 @@ constexpr float kFarPlaneSize = 40000;  // out past the longest far clip
 constexpr float kFarPlaneDepth = -30;   // under all but the deepest troughs of a full storm
 constexpr int kWavePlaneCells = 160;     // 7.7 m quads by the ship, 42 m at the edges of 3 km:
 constexpr float kWavePlaneCentreShare = 0.4f;  // smaller triangles cost a software renderer dear
+// A day of 24 minutes: a level is played in the light it was chosen for, and a long one still
+// sees the sun move.
+constexpr float kDayDuration = 24 * 60;
+constexpr Color kNightAmbientLight{1.2f, 1.4f, 2.0f, 1};  // moonlight over the floor of 0.1-0.2
 
 MaterialRef WaterMaterial(const char* name, const char* shader) {
     auto m = std::make_shared<Material>(name, shader);
     m->SetColor("_Color", kSeaColor);
     m->SetFloat("_Glossiness", 0.9f);
     m->SetFloat("_Metallic", 1);
+    // Ripple trains by quality: none at the lowest (nor the foam's patches), the longer four
+    // at medium, all six at high.
+    const GameManager* gm = GameManager::instance();
+    const int quality = gm ? gm->quality : 0;
+    m->SetFloat("_Ripples", quality <= 0 ? 0.f : quality == 1 ? 4.f : 6.f);
     return m;
 }
 
@@ -118,6 +127,8 @@ DayCycleManager& BuildSky(World& w, OpenSea& sea) {
         rs->skybox = clear;
         rs->sun = sea.sun;
         rs->fog = false;
+        const GameManager* gm = GameManager::instance();
+        rs->antiAliasing = SamplesForQuality(gm ? gm->quality : 0);
     }
 
     GameObject& wind = w.CreateObject("WindSound");
@@ -139,6 +150,8 @@ DayCycleManager& BuildSky(World& w, OpenSea& sea) {
     day.skyBoxes = {clear, overcast};
     day.underWater = &underWater;
     day.windSound = &wind;
+    day.dayDuration = kDayDuration;
+    day.nightAmbientLight = kNightAmbientLight;
     return day;
 }
 
@@ -166,6 +179,12 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
 }
 
 }  // namespace
+
+// On the software renderer two samples cost half a frame again at medium quality, so
+// multisampling is the high quality's: four samples.
+int SamplesForQuality(int quality) {
+    return quality >= 2 ? 4 : 1;
+}
 
 std::pair<MaterialRef, MaterialRef> SkyMaterials() {
     auto clear = std::make_shared<Material>("SkyClear", "Skybox/Clear");

@@ -38,6 +38,9 @@ OpenSea BuildOpenSea(World& world, ObjContainer& registry);
 
 // The clear sky with its sun disk, and the overcast sky.
 std::pair<MaterialRef, MaterialRef> SkyMaterials();
+
+// Multisampling by graphics quality: four samples at the highest, none below.
+int SamplesForQuality(int quality);
 // The night sky's star field under `parent`, hidden; shown and hidden with its object.
 ParticleSystem& BuildStars(World& world, Transform* parent);
 // The menu's sea: the wave plane and its far planes round the origin, for a showcase ship.

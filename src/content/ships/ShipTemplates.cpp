@@ -30,6 +30,7 @@ using Type = ShipNew::ShipType;
 
 constexpr int kFloodingSlots = 15;
 constexpr float kPropellerDepthShare = 0.7f;  // of the draught
+constexpr float kBridgeEyeAside = 0.15f;      // the bridge view's eye, in beams to starboard
 constexpr float kSternShare = 0.47f;          // propellers this far aft, in lengths
 constexpr float kDoubleEnderGearShare = 0.38f;
 constexpr float kTugLineShare = 0.3f;
@@ -255,7 +256,11 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     // Bridge and camera mounts.
     const float bridgeZ = s.bridgeAt * L;
     ship.wingCamMountStbd = &Part(w, "WingCamMountStbd", root.transform(), {(B + 2) / 2, F + bridgeEye, bridgeZ}).transform();
-    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(), {0, F + bridgeEye - 1, bridgeZ}).transform();
+    // The helmsman's eye stands to starboard of the centre line, so the masts and the funnel
+    // ahead do not stand in the middle of the view.
+    ship.insideCamMount = &Part(w, "InsideCamMount", root.transform(),
+                                {kBridgeEyeAside * B, F + bridgeEye - 1, bridgeZ})
+                               .transform();
 
     // Tug lines and their markers, at the hull's side abreast of each other, on the port side:
     // each tug moves them to the side it works on. The markers show once the tugs are called.

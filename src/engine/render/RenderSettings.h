@@ -22,6 +22,10 @@ struct RenderSettings {
     float fogStartDistance = 0;
     float fogEndDistance = 300;
 
+    // Samples per pixel of what cameras draw to the window (1: none); a backend that cannot
+    // multisample draws with one.
+    int antiAliasing = 1;
+
     MaterialRef skybox;  // shader "Skybox/Clear" or "Skybox/Overcast"; none clears to colour
     Ref<Light> sun;
 };

@@ -48,8 +48,9 @@ SkyColors EvaluateSky(const Material* skybox, const Vec3& toSun, const Vec3& sun
     const float haze = std::clamp(thickness, 0.f, 5.f) / 5.f;
     const Vec3 dayZenith = glm::mix(Vec3(0.16f, 0.36f, 0.72f), Vec3(0.45f, 0.58f, 0.75f), haze) * tint;
     const Vec3 dayHorizon = glm::mix(Vec3(0.62f, 0.75f, 0.88f), Vec3(0.85f, 0.86f, 0.86f), haze) * tint;
-    const Vec3 nightZenith{0.01f, 0.015f, 0.04f};
-    const Vec3 nightHorizon{0.03f, 0.04f, 0.07f};
+    // A moonlit night: dark, but the sea still finds a horizon to mirror.
+    const Vec3 nightZenith{0.015f, 0.025f, 0.06f};
+    const Vec3 nightHorizon{0.06f, 0.08f, 0.14f};
     // A low sun reddens the horizon, the more so through thicker air.
     const float dusk = Smooth(0.35f, 0.f, std::abs(sunUp)) * Smooth(-0.25f, 0.f, sunUp);
     const Vec3 duskHorizon = Vec3(0.95f, 0.55f, 0.3f);

@@ -64,6 +64,11 @@ public:
     Ref<GameObject> spotLightL, spotLightR;
     Ref<GameObject> engineRoom;                 // shown only in the engine-room view
     Vec3 wingRCam{0, 0, 0}, wingLCam{0, 0, 0};  // wing look rotations (pitch, yaw, roll)
+    // Where recentring puts the orbit arm: 300 m out unless the scene frames its ship closer.
+    Vec3 orbitHomeArm{300, 5, 0};
+    // The wing views' look when recentred: straight ahead unless the scene tips it down to
+    // show the ship's side.
+    Vec3 wingLookHome{0, 0, 0};
     Vec2 f0start{0, 0}, f1start{0, 0}, f0position{0, 0}, f1position{0, 0};
     RoutineHandle underWaterRoutine;
     LayerMask outCamBorder = 0;  // layers of the ship's outer envelope

@@ -31,7 +31,6 @@ constexpr float kSternMountZ = -50;
 constexpr float kRecentreTolerance = 0.1f;  // degrees or metres a view may be off its centre
 constexpr float kOrbitHomeYaw = 90;
 constexpr Vec3 kOrbitHomeRotation{0, 90, 15};
-constexpr Vec3 kOrbitHomeArm{300, 5, 0};
 
 // The ship whose bridge windows take a bronze tint from inside and black from outside.
 constexpr int kTintedBridgeShip = 3;
@@ -117,7 +116,7 @@ void CamMgr::ShowWingView(GameObject* spotLight, const Vec3& look) {
     if (!carrier || !camT) return;
     const Vec3 at = spotLight ? spotLight->transform().localPosition : Vec3{0, 0, 0};
     ParentSet(*camT, carrier, at, look);
-    SetRecentreShown(look != Vec3{0, 0, 0});
+    SetRecentreShown(look != wingLookHome);
     if (spotLight) ParentSet(spotLight->transform(), camT, {0, 0, 0}, {0, 0, 0});
 }
 
@@ -125,7 +124,7 @@ void CamMgr::CamCenterSet() {
     switch (camID) {
         case kOrbitView:
             if (Transform* pivot = camBase[0].get()) pivot->SetLocalEulerAngles(kOrbitHomeRotation);
-            if (Transform* arm = camMount[0].get()) arm->localPosition = kOrbitHomeArm;
+            if (Transform* arm = camMount[0].get()) arm->localPosition = orbitHomeArm;
             // The elevation the next drag starts from is the one now shown; and a view
             // brought up from the waterline leaves the under-water look behind.
             zAngle = kOrbitHomeRotation.z;
@@ -140,8 +139,8 @@ void CamMgr::CamCenterSet() {
             break;
         case kStbdWingView:
         case kPortWingView:
-            (camID == kStbdWingView ? wingRCam : wingLCam) = Vec3{0, 0, 0};
-            if (Transform* camT = CameraTransform()) camT->localRotation = Quat{1, 0, 0, 0};
+            (camID == kStbdWingView ? wingRCam : wingLCam) = wingLookHome;
+            if (Transform* camT = CameraTransform()) camT->SetLocalEulerAngles(wingLookHome);
             break;
         default:
             break;

@@ -19,6 +19,7 @@ public:
     std::int32_t buttonID = 0;  // level index 0..59 within the ship and kind
     Ref<ui::Text> levelText;
     Ref<ui::Text> percentText;
+    Ref<GameObject> lockMark;  // shown while the level is still closed
     bool isActive = false;  // the level may be played
     Ref<MenuMgr> menuMgr;
     bool isTerrain = false;

@@ -211,6 +211,7 @@ void MenuMgr::ButtonUpdate() {
             label->color = state.open ? greenColor : grayColor;
         }
         if (ui::Text* percent = b->percentText.get()) percent->text = state.percent;
+        if (GameObject* lock = b->lockMark.get()) lock->SetActive(!state.open);
     }
 }
 

@@ -35,6 +35,8 @@ constexpr float kStormForWind = 0.5f;  // desktop: the wind is heard above this 
 constexpr float kDustLow = 0.05f;
 constexpr float kDustHigh = 0.95f;
 
+constexpr float kFullDayAmbient = 0.3f;  // sun value from which the ambient has its day colour
+
 constexpr float kSunYaw = -90;
 constexpr float kFullTurn = 360;
 
@@ -186,6 +188,8 @@ void DayCycleManager::RenderSet() {
         return;
     }
     rs->ambientIntensity = underWaterK * ambientK * math::Clamp01(minIntensity + sunCurveValue);
+    rs->ambientLight = math::Lerp(nightAmbientLight, dayAmbientLight,
+                                  math::Clamp01(sunCurveValue / kFullDayAmbient));
     rs->reflectionIntensity = math::Clamp01(minIntensity + kReflectionSunShare * sunCurveValue);
 }
 

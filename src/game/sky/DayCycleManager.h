@@ -47,7 +47,11 @@ public:
     float ambientK = 1;
     float underWaterK = 1;  // ambient factor: 1 above water, less the deeper the camera sinks
     float sunCurveValue = 0;
-    float dayDuration = 30;  // game seconds per full day
+    float dayDuration = 30;  // game seconds per full day (the scene sets a longer one)
+    // The ambient light's colour by full day and by night: moonlight and the sky's glow are
+    // bluer and, for eyes that have got used to the dark, stronger than the floor alone.
+    Color dayAmbientLight{0.5f, 0.5f, 0.5f, 1};
+    Color nightAmbientLight{0.5f, 0.5f, 0.5f, 1};
     Ref<Light> sun;
     Curve sunCurve = DefaultSunCurve();  // sun strength by time of day
     Curve atmosphereThick = DefaultAtmosphereThick();

@@ -52,7 +52,7 @@ public:
     bool departure = false;
     std::int32_t quality = 2;
     float stormForce = 0;
-    float timeOfDay = 0.5f;
+    float timeOfDay = 0.15f;  // mid-morning: a first start sees the harbour by day
     std::int32_t skyInd = 0;
     std::int32_t iceNum = 0;
     std::int32_t activeShipNum = 2;

@@ -42,6 +42,7 @@ TEST_F(PlayedRig, DragOnTheSeaTurnsAndRaisesTheOrbit) {
 }
 
 TEST_F(PlayedRig, TwoFingersOnTheSeaPinchTheOrbitCloser) {
+    s.arm().localPosition.x = 300;  // round figures for the ratio
     input.PointerDown(1, {540, 360});
     input.PointerDown(2, {740, 360});
     s.h.Frames(1);
@@ -54,15 +55,17 @@ TEST_F(PlayedRig, TwoFingersOnTheSeaPinchTheOrbitCloser) {
 }
 
 TEST_F(PlayedRig, AFingerOnTheHudIsNoPartOfAPinch) {
+    const float opening = s.arm().localPosition.x;
     input.PointerDown(1, {540, 360});
     input.PointerDown(2, Over(*s.rig->camButton));
     s.h.Frames(1);
     input.PointerMove(1, {440, 360});
     s.h.Frames(1);
-    EXPECT_FLOAT_EQ(s.arm().localPosition.x, 300);
+    EXPECT_FLOAT_EQ(s.arm().localPosition.x, opening);
 }
 
 TEST_F(PlayedRig, KeysReachTheRig) {
+    s.arm().localPosition.x = 300;  // round figures for the steps
     input.Press(Key::W);
     s.h.Frames(2);
     EXPECT_NEAR(s.arm().localPosition.x, 300 * 1.05f * 1.05f, 1e-2f);

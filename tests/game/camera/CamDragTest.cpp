@@ -48,12 +48,13 @@ TEST(CamDrag, OrbitElevationStopsStraightUpAndDown) {
 TEST(CamDrag, OrbitTurnsAboutTheVerticalAndKeepsItsElevation) {
     CamScene s;
     s.Build();
+    const float opening = s.arm().localPosition.x;
     s.rig->CamDrag({40, 0});
     EXPECT_NEAR(s.pivot().localEulerAngles().y, 100, 1e-3f);
     EXPECT_NEAR(Signed(s.pivot().localEulerAngles().z), 15, 1e-3f);
     // The camera sits on the arm, out along the pivot's x, above the water.
     const Vec3 fromShip = s.camT().position();
-    EXPECT_NEAR(glm::length(fromShip), 300, 0.1f);
+    EXPECT_NEAR(glm::length(fromShip), glm::length(Vec2(opening, 5)), 0.1f);
     EXPECT_GT(fromShip.y, 0);
 }
 
@@ -104,11 +105,12 @@ TEST(CamDrag, WingsLookOutboardOnly) {
         float pitch, yaw;
     };
     const Case cases[] = {
-        {CamMgr::kStbdWingView, {100, 0}, 0, 50},     {CamMgr::kStbdWingView, {1000, 0}, 0, 180},
-        {CamMgr::kStbdWingView, {-1000, 0}, 0, 0},    {CamMgr::kStbdWingView, {0, 60}, -30, 0},
-        {CamMgr::kStbdWingView, {0, 1000}, -45, 0},   {CamMgr::kStbdWingView, {0, -1000}, 45, 0},
-        {CamMgr::kPortWingView, {-100, 0}, 0, -50},   {CamMgr::kPortWingView, {1000, 0}, 0, 0},
-        {CamMgr::kPortWingView, {-1000, 0}, 0, -180}, {CamMgr::kPortWingView, {0, -60}, 30, 0},
+        // From the scene's home look, tipped 10 degrees down.
+        {CamMgr::kStbdWingView, {100, 0}, 10, 50},     {CamMgr::kStbdWingView, {1000, 0}, 10, 180},
+        {CamMgr::kStbdWingView, {-1000, 0}, 10, 0},    {CamMgr::kStbdWingView, {0, 60}, -20, 0},
+        {CamMgr::kStbdWingView, {0, 1000}, -45, 0},    {CamMgr::kStbdWingView, {0, -1000}, 45, 0},
+        {CamMgr::kPortWingView, {-100, 0}, 10, -50},   {CamMgr::kPortWingView, {1000, 0}, 10, 0},
+        {CamMgr::kPortWingView, {-1000, 0}, 10, -180}, {CamMgr::kPortWingView, {0, -60}, 40, 0},
     };
     for (const Case& c : cases) {
         CamScene s;

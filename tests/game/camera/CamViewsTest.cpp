@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CamScene.h"
+#include "math/Angles.h"
 #include "render/MeshRenderer.h"
 
 namespace dm {
@@ -144,6 +145,17 @@ TEST(CamViews, RecentreButtonShowsOnlyForAMovedView) {
     }
 }
 
+TEST(CamViews, TheOrbitOpensCloseEnoughToFrameTheShip) {
+    CamScene s;
+    s.Build();
+    // Nearer than the far home of 300 m the old start had, never inside the hull's envelope.
+    const float opening = s.arm().localPosition.x;
+    EXPECT_LT(opening, 300);
+    EXPECT_GE(opening, s.rig->camBorderDist);
+    EXPECT_EQ(s.arm().localPosition, s.rig->orbitHomeArm);
+    EXPECT_FLOAT_EQ(s.arm().localPosition.y, 5);
+}
+
 TEST(CamViews, RecentrePutsEachViewHome) {
     CamScene s;
     s.Build();
@@ -152,7 +164,7 @@ TEST(CamViews, RecentrePutsEachViewHome) {
     s.rig->CamCenterSet();
     EXPECT_NEAR(s.pivot().localEulerAngles().y, 90, 1e-3f);
     EXPECT_NEAR(s.pivot().localEulerAngles().z, 15, 1e-3f);
-    EXPECT_EQ(s.arm().localPosition, Vec3(300, 5, 0));
+    EXPECT_EQ(s.arm().localPosition, s.rig->orbitHomeArm);
 
     s.ViewTo(CamMgr::kBridgeView);
     s.rig->CamDrag({40, 60});
@@ -165,8 +177,9 @@ TEST(CamViews, RecentrePutsEachViewHome) {
     s.ViewTo(CamMgr::kPortWingView);
     s.rig->CamDrag({-40, 20});
     s.rig->CamCenterSet();
-    EXPECT_EQ(s.rig->wingLCam, Vec3(0, 0, 0));
-    EXPECT_NEAR(std::abs(s.camT().localRotation.w), 1, 1e-6f);
+    EXPECT_EQ(s.rig->wingLCam, s.rig->wingLookHome);
+    EXPECT_NEAR(std::abs(glm::dot(s.camT().localRotation, math::FromEuler(s.rig->wingLookHome))), 1,
+                1e-6f);
 }
 
 TEST(CamViews, TheFourthShipsBridgeWindowsAreBronzeFromInside) {

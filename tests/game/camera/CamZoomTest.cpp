@@ -94,6 +94,7 @@ TEST(CamZoom, KeysAndWheelZoomTheOrbitOnly) {
 TEST(CamZoom, PinchFollowsTheFingersFromFrameToFrame) {
     CamScene s(0, 1);
     s.Build();
+    s.arm().localPosition.x = 300;  // round figures for the ratios below
     CamInput pinch;
     pinch.touchCount = 2;
     const auto fingers = [&](float apart) {
@@ -127,6 +128,7 @@ TEST(CamZoom, PinchFollowsTheFingersFromFrameToFrame) {
 TEST(CamZoom, PinchBelongsToTheOrbit) {
     CamScene s(0, 1);
     s.Build();
+    const float opening = s.arm().localPosition.x;
     s.ViewTo(CamMgr::kBridgeView);
     CamInput pinch;
     pinch.touchCount = 2;
@@ -135,7 +137,7 @@ TEST(CamZoom, PinchBelongsToTheOrbit) {
     s.rig->InputStep(pinch);
     pinch.touch1 = {400, 100};
     s.rig->InputStep(pinch);
-    EXPECT_FLOAT_EQ(s.arm().localPosition.x, 300);
+    EXPECT_FLOAT_EQ(s.arm().localPosition.x, opening);
     EXPECT_EQ(s.rig->f0start, Vec2(0, 0));
 }
 

@@ -51,6 +51,7 @@ Template LevelButtonTemplate() {
         Button& b = r.gameObject().AddComponent<Button>();
         b.levelText = &ui::CreateWidget(w, "Level", &r).gameObject().AddComponent<ui::Text>();
         b.percentText = &ui::CreateWidget(w, "Percent", &r).gameObject().AddComponent<ui::Text>();
+        b.lockMark = &ui::CreateWidget(w, "LockMark", &r).gameObject();
         return r.gameObject();
     });
 }
@@ -203,6 +204,8 @@ TEST_F(MenuTest, OnlyPassedLevelsAndTheFirstUnpassedOneOpen) {
             ASSERT_EQ(b.isActive, i < c.open) << "level " << i + 1;
             EXPECT_EQ(b.levelText->text, std::to_string(i + 1));
             EXPECT_EQ(b.levelText->color, i < c.open ? m.greenColor : m.grayColor);
+            ASSERT_TRUE(b.lockMark) << "level " << i + 1;
+            EXPECT_EQ(b.lockMark->activeSelf(), i >= c.open) << "level " << i + 1;
             EXPECT_EQ(b.percentText->text, passed ? std::to_string(50 + i) + "%" : "");
         }
         // The next case starts a new run: a fresh game-state object.

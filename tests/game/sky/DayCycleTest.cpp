@@ -238,6 +238,27 @@ TEST(DayCycleLight, RenderSetByEngineRoomAndClamps) {
     }
 }
 
+TEST(DayCycleLight, AmbientTurnsToMoonlightAsTheSunGoes) {
+    SkyScene s;
+    DayCycleManager& day = s.Build();
+    s.h.Frames(1);
+    day.dayAmbientLight = {0.5f, 0.5f, 0.5f, 1};
+    day.nightAmbientLight = {0.2f, 0.3f, 0.6f, 1};
+    struct Case {
+        float sunValue;
+        Color expected;
+    };
+    for (const Case& c : {Case{0, {0.2f, 0.3f, 0.6f, 1}}, Case{-0.2f, {0.2f, 0.3f, 0.6f, 1}},
+                          Case{0.15f, {0.35f, 0.4f, 0.55f, 1}}, Case{0.3f, {0.5f, 0.5f, 0.5f, 1}},
+                          Case{1, {0.5f, 0.5f, 0.5f, 1}}}) {
+        day.sunCurveValue = c.sunValue;
+        day.RenderSet();
+        EXPECT_NEAR(s.rs.ambientLight.r, c.expected.r, 1e-5f) << c.sunValue;
+        EXPECT_NEAR(s.rs.ambientLight.g, c.expected.g, 1e-5f) << c.sunValue;
+        EXPECT_NEAR(s.rs.ambientLight.b, c.expected.b, 1e-5f) << c.sunValue;
+    }
+}
+
 TEST(DayCycleScene, FollowsThePlayerShipAtSeaLevel) {
     SkyScene s;
     DayCycleManager& day = s.Build();

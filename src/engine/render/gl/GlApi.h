@@ -62,6 +62,8 @@ namespace dm::gl {
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                   \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                         \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                   \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                           \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                 \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                                 \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                               \

@@ -12,6 +12,7 @@
 
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Time.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/LineRenderer.h"
@@ -114,6 +115,10 @@ void GlBackend::SetFrameUniforms(Program& p, const RenderFrame& frame, const Vie
     if (p.reflection >= 0) glUniform1f(p.reflection, s.reflectionIntensity);
     SetVec3(p.camRight, v.right);
     SetVec3(p.camUp, v.up);
+    // Game time, so ripples stop with the game; wrapped to keep the shader's sines precise.
+    if (p.time >= 0)
+        glUniform1f(p.time,
+                    static_cast<float>(std::fmod(static_cast<double>(Time::time()), 3600.0)));
 }
 
 void GlBackend::DrawFrame(const RenderFrame& frame, RenderStats& stats) {
@@ -149,8 +154,16 @@ void GlBackend::DrawFrame(const RenderFrame& frame, RenderStats& stats) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // With multisampling the window's cameras draw into their own target, cleared the way the
+    // window is, and the picture is resolved into the window before the overlays.
+    windowTarget_ = WindowTarget(frame.width, frame.height, s.antiAliasing);
+    if (windowTarget_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* camera : frame.cameras) DrawCamera(frame, *camera, stats);
     stats.cameras = static_cast<int>(frame.cameras.size());
+    if (windowTarget_) ResolveWindowTarget(frame.width, frame.height);
 
     // Overlays paint over the whole window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -209,7 +222,7 @@ void GlBackend::DrawCamera(const RenderFrame& frame, Camera& camera, RenderStats
         tw = target.width;
         th = target.height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
     }
     const Vec4 r = glm::clamp(camera.rect, Vec4(0), Vec4(1));
     const int x = static_cast<int>(std::lround(r.x * tw)), y = static_cast<int>(std::lround(r.y * th));

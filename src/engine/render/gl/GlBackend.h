@@ -52,7 +52,7 @@ struct Program {
     GLint cameraPos = -1, viewAxis = -1, ambient = -1, sunDir = -1, sunColor = -1;
     GLint lightPos = -1, lightDir = -1, lightColor = -1, fog = -1, fogColor = -1;
     GLint skyZenith = -1, skyHorizon = -1, skyGround = -1, sunDiskColor = -1, sunSize = -1, toSun = -1;
-    GLint reflection = -1, camRight = -1, camUp = -1;
+    GLint reflection = -1, camRight = -1, camUp = -1, time = -1;
     GLint waveBase = -1, texPlane = -1, waveHeight = -1, hasWaves = -1;
 };
 
@@ -90,9 +90,18 @@ private:
     GLuint TextureName(const std::shared_ptr<Texture>& texture, GLuint fallback);
     void BindMaterial(Program& p, const Material& m);
     void FreeAll();
+    GpuTarget msaa_;
+    int msaaSamples_ = 0;
+    bool msaaFailed_ = false;
+    GLuint windowTarget_ = 0;  // this frame's: the multisampled target or the window
 
     // ----- drawing (GlBackend.cpp)
     void DrawCamera(const RenderFrame& frame, Camera& camera, RenderStats& stats);
+    // The multisampled picture the window's cameras draw into, resolved before the overlays;
+    // 0 when the window is drawn directly.
+    GLuint WindowTarget(int width, int height, int samples);
+    void ResolveWindowTarget(int width, int height);
+    void FreeWindowTarget();
     void SetFrameUniforms(Program& p, const RenderFrame& frame, const View& v);
     void DrawSky(const RenderFrame& frame, const View& v);
     void DrawMeshes(const RenderFrame& frame, const View& v, bool transparent, RenderStats& stats);

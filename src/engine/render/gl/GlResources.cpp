@@ -1,6 +1,8 @@
 // The GL backend's programs, meshes, textures and camera targets.
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/Log.h"
 #include "render/Material.h"
@@ -114,6 +116,7 @@ bool GlBackend::BuildProgram(Program& p, const char* vertex, const char* fragmen
     p.reflection = at("dm_Reflection");
     p.camRight = at("dm_CamRight");
     p.camUp = at("dm_CamUp");
+    p.time = at("dm_Time");
     p.waveBase = at("dm_WaveBase");
     p.texPlane = at("dm_TexPlane");
     p.waveHeight = at("dm_WaveHeight");
@@ -214,7 +217,66 @@ bool GlBackend::Init(std::string& error) {
 
 GlBackend::~GlBackend() { FreeAll(); }
 
+GLuint GlBackend::WindowTarget(int width, int height, int samples) {
+    if (samples <= 1 || msaaFailed_) {
+        FreeWindowTarget();
+        return 0;
+    }
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(samples, static_cast<int>(most));
+    if (samples <= 1) return 0;
+    if (msaa_.fbo && msaa_.width == width && msaa_.height == height && msaaSamples_ == samples) {
+        return msaa_.fbo;
+    }
+    FreeWindowTarget();
+    glGenFramebuffers(1, &msaa_.fbo);
+    glGenRenderbuffers(1, &msaa_.color);
+    glGenRenderbuffers(1, &msaa_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              msaa_.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Drawn without it from now on, said once.
+        Log::Info("render: no multisampled target of " + std::to_string(samples) +
+                  " samples; drawn without");
+        msaaFailed_ = true;
+        FreeWindowTarget();
+        return 0;
+    }
+    msaa_.width = width;
+    msaa_.height = height;
+    msaaSamples_ = samples;
+    return msaa_.fbo;
+}
+
+void GlBackend::ResolveWindowTarget(int width, int height) {
+    if (!msaa_.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::FreeWindowTarget() {
+    if (!msaa_.fbo) return;
+    glDeleteFramebuffers(1, &msaa_.fbo);
+    const GLuint buffers[] = {msaa_.color, msaa_.depth};
+    glDeleteRenderbuffers(2, buffers);
+    msaa_ = GpuTarget{};
+    msaaSamples_ = 0;
+}
+
 void GlBackend::FreeAll() {
+    FreeWindowTarget();
     meshes_.Clear([](GpuMesh& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);

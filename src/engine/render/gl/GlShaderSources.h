@@ -237,6 +237,11 @@ void main() {
 }
 )";
 
+// The sea's look: a body colour lit from above and scattered through the crests, the sky
+// mirrored by a Fresnel term, the sun's (or the moon's) glitter on fine ripples that run in
+// any weather, foam on steep crests in a storm, and the far sea fading into the horizon's
+// haze. _Ripples 0 is the cheap path of the lowest quality: no ripple sum, no foam pattern.
+// Seen from straight above (the chart and the map) the sea keeps its plain colour.
 inline constexpr const char* kWaterFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -246,36 +251,121 @@ in float vViewDepth;
 in float vCrest;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform sampler2D _BumpMap;
 uniform float _Metallic;     // 1 by day: the sky's reflection and the sun's glitter
 uniform float _Glossiness;
 uniform float _DeltaColor;   // storm strength: a greyer, rougher sea
 uniform float _Height;       // 0.5 calm .. 1 full storm: whiter crests
+uniform float _Ripples;      // ripple trains summed, up to 6; 0: the cheap path
 uniform vec3 dm_SkyZenith;
 uniform vec3 dm_SkyHorizon;
+uniform vec3 dm_ToSun;
 uniform float dm_Reflection;
+uniform float dm_Time;
 layout(location = 0) out vec4 fragColor;
+
+const float kRippleFade = 900.0;  // metres over which the ripples give way to the swell
+const float kHaze = 3200.0;       // metres to the horizon's haze
+
+// Slope of a few short gravity waves running in different directions (deep-water speed), as
+// the height's x and z derivatives. A train shorter than a few pixels' footprint would only
+// shimmer, so each fades out as the pixel grows toward its length.
+vec2 RippleSlope(vec2 p, float t, float footprint, int trains) {
+    vec2 g = vec2(0.0);
+    // The longest first, so fewer trains keep the ripples a distant eye sees.
+    float wavelength = 1.3 * pow(1.73, 5.0);
+    float amp = 0.045 * pow(1.62, 5.0);
+    float angle = 0.4;
+    for (int i = 0; i < 6; ++i) {
+        if (i >= trains) break;
+        float k = 6.2832 / wavelength;
+        vec2 d = vec2(cos(angle), sin(angle));
+        float w = sqrt(9.81 * k);
+        float keep = clamp(wavelength / (6.0 * footprint) - 1.0, 0.0, 1.0);
+        g += d * (amp * k * cos(k * dot(d, p) - w * t) * keep);
+        wavelength /= 1.73;
+        amp /= 1.62;
+        angle += 2.39996;  // the golden angle: no two trains line up
+    }
+    return g;
+}
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float ValueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x), f.y);
+}
+
 void main() {
-    vec3 bump = texture(_BumpMap, vUvBump).xyz * 2.0 - 1.0;
-    vec3 N = normalize(normalize(vNormal) + vec3(bump.x, 0.0, bump.y) * 0.35);
+    vec3 V = ViewDir(vWorldPos);
     float storm = clamp(_DeltaColor, 0.0, 1.0);
     vec3 albedo = _Color.rgb * texture(_MainTex, vUvMain).rgb;
-    albedo = mix(albedo, vec3(dot(albedo, vec3(0.3333))) * 0.85, storm * 0.5);
+    // A storm sea turns from blue to a deep grey-green.
+    albedo = mix(albedo, vec3(0.10, 0.17, 0.18) * (0.6 + 0.4 * dot(albedo, vec3(1.0))), storm * 0.6);
+    float day = clamp(_Metallic, 0.0, 1.0);
+    if (dm_ViewAxis.w > 0.5) {
+        vec3 plain = albedo * (dm_Ambient + max(-dm_SunDir.y, 0.0) * dm_SunColor * 0.8);
+        fragColor = vec4(plain, 1.0);
+        return;
+    }
 
-    vec3 V = ViewDir(vWorldPos);
-    float cosV = max(dot(N, V), 0.0);
+    float dist = max(vViewDepth, 0.0);
+    vec3 N = normalize(vNormal);
+    if (_Ripples > 0.5) {
+        vec2 fw = fwidth(vWorldPos.xz);
+        float footprint = max(max(fw.x, fw.y), 1e-3);
+        vec2 slope = RippleSlope(vWorldPos.xz, dm_Time, footprint, int(_Ripples + 0.5)) * (0.7 + 0.8 * storm);
+        N = normalize(N + vec3(-slope.x, 0.0, -slope.y) * clamp(1.2 - dist / (3.0 * kRippleFade), 0.2, 1.0));
+    }
+
+    float cosV = clamp(dot(N, V), 0.0, 1.0);
     float fresnel = 0.02 + 0.98 * pow(1.0 - cosV, 5.0);
     vec3 R = reflect(-V, N);
+    R.y = abs(R.y);  // a ripple's back face still mirrors the sky, never the sea floor
     vec3 sky = mix(dm_SkyHorizon, dm_SkyZenith, sqrt(clamp(R.y, 0.0, 1.0)));
 
-    float gloss = clamp(_Glossiness, 0.0, 1.0) * (1.0 - 0.4 * storm);
-    vec3 body = Shade(albedo, N, vWorldPos, 0.0, gloss * 0.5);
-    float reflectAmount = clamp(fresnel * (0.35 + 0.65 * clamp(_Metallic, 0.0, 1.0)) * dm_Reflection, 0.0, 1.0);
+    // The body: light into the water and out again, brighter and greener through a thin crest.
+    float crest = clamp(vCrest, 0.0, 1.0);
+    vec3 body = albedo * (dm_Ambient * 0.9 + dm_SunColor * (0.25 + 0.35 * max(dot(N, -dm_SunDir), 0.0)));
+    vec3 scatter = vec3(0.05, 0.32, 0.30) * dm_SunColor * pow(max(dot(V, dm_SunDir), 0.0), 3.0) *
+                   smoothstep(0.45, 0.9, crest) * (0.3 + 0.7 * storm);
+    body += scatter;
+
+    float reflectAmount = clamp(fresnel * (0.45 + 0.55 * day) * dm_Reflection, 0.0, 1.0);
     vec3 c = mix(body, sky, reflectAmount);
-    float glint = pow(max(dot(R, -dm_SunDir), 0.0), SpecularPower(gloss)) * clamp(_Metallic, 0.0, 1.0);
-    c += dm_SunColor * glint * 2.0;
-    float foam = smoothstep(0.62, 0.9, vCrest) * storm * clamp(_Height, 0.0, 1.0);
-    c = mix(c, vec3(0.85, 0.88, 0.9) * (dm_Ambient + dm_SunColor * 0.6), foam * 0.6);
+
+    // Glitter: a sharp highlight that the ripples break into sparks, with a softer sheen
+    // round it; a rougher storm sea spreads and dims it.
+    float gloss = clamp(_Glossiness, 0.0, 1.0);
+    float rd = max(dot(R, dm_ToSun), 0.0);
+    float sparkle = pow(rd, mix(900.0, 120.0, storm) * gloss) * mix(6.0, 1.2, storm);
+    float sheen = pow(rd, mix(60.0, 12.0, storm)) * mix(0.35, 0.12, storm);
+    c += dm_SunColor * (sparkle + sheen) * (0.35 + 0.65 * day) * (1.0 - 0.6 * storm);
+    // By night the moon stands opposite the sun and lays a faint path of its own.
+    float night = clamp(-dm_ToSun.y * 4.0, 0.0, 1.0);
+    if (night > 0.0) {
+        vec3 toMoon = normalize(vec3(-dm_ToSun.x, max(-dm_ToSun.y, 0.25), -dm_ToSun.z));
+        float md = max(dot(R, toMoon), 0.0);
+        c += vec3(0.55, 0.62, 0.8) * (pow(md, 300.0) * 2.5 + pow(md, 24.0) * 0.10) * night * (1.0 - 0.7 * storm);
+    }
+
+    // Foam where the crests stand steep in a storm, broken into patches that drift with them.
+    if (storm > 0.0) {
+        float foam = smoothstep(0.6, 0.88, crest) * storm * clamp(_Height, 0.0, 1.0);
+        if (_Ripples > 0.5 && foam > 0.0) {
+            float n = ValueNoise(vWorldPos.xz * 0.08 + vec2(dm_Time * 0.05, 0.0)) * 0.6 +
+                      ValueNoise(vWorldPos.xz * 0.31 - vec2(0.0, dm_Time * 0.09)) * 0.4;
+            foam *= smoothstep(0.25, 0.65, n + 0.3 * foam);
+        }
+        vec3 foamColor = vec3(0.86, 0.9, 0.92) * (dm_Ambient + dm_SunColor * 0.7);
+        c = mix(c, foamColor, clamp(foam, 0.0, 1.0) * 0.85);
+    }
+
+    // The far sea melts into the horizon's haze, so it meets the sky without a seam.
+    float haze = 1.0 - exp(-dist / kHaze);
+    c = mix(c, dm_SkyHorizon, clamp(haze * haze * 1.1, 0.0, 0.92));
     fragColor = vec4(ApplyFog(c, vViewDepth), 1.0);
 }
 )";
