@@ -17,16 +17,6 @@ bool Pressed() {
     return mgr && mgr->isPressed;
 }
 
-bool Holding(std::uint32_t hold) {
-    const SandMgr* mgr = SandMgr::Instance();
-    return mgr && mgr->Holding(hold);
-}
-
-std::uint32_t CurrentHold() {
-    const SandMgr* mgr = SandMgr::Instance();
-    return mgr ? mgr->holdSerial() : 0;
-}
-
 }  // namespace
 
 Vec2 BlockHandler::size() const {
@@ -88,15 +78,10 @@ void BlockHandler::BlockAction(float step, Action action) {
 }
 
 Routine BlockHandler::BlockModify(float step, Action action) {
-    const std::uint32_t hold = CurrentHold();
-    BlockSave();
-    BlockAction(step, action);
-    co_await seconds(SandMgr::kHoldDelay);
-    while (Holding(hold)) {
+    co_await RepeatWhileHeld([this, step, action] {
         BlockSave();
         BlockAction(step, action);
-        co_await next_physics_step();
-    }
+    });
     // A drag shorter than the hold delay still takes the block where it was let go.
     if (action == kMove) {
         BlockSave();

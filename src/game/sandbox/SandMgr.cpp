@@ -241,6 +241,19 @@ void SandMgr::ShipRotate(std::int32_t step) {
     StartRoutine(ShipButtonTurn(static_cast<float>(step)));
 }
 
+Routine RepeatWhileHeld(std::function<void()> action) {
+    const SandMgr* start = SandMgr::Instance();
+    const std::uint32_t hold = start ? start->holdSerial() : 0;
+    action();
+    co_await seconds(SandMgr::kHoldDelay);
+    for (;;) {
+        const SandMgr* mgr = SandMgr::Instance();
+        if (!mgr || !mgr->Holding(hold)) break;
+        action();
+        co_await next_physics_step();
+    }
+}
+
 Routine SandMgr::ShipButtonTurn(float step) {
     // The dial follows the ship each frame (Update).
     const auto turn = [this, step] {

@@ -12,6 +12,7 @@
 // SandMgrFiles.cpp (the slots: save, save as, list, load, delete, new, leaving).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,5 +200,9 @@ private:
     RoutineHandle warning_;
     std::uint32_t holdSerial_ = 0;
 };
+
+// A held button's work: the action at once, then, after the hold delay, once a physics step for
+// as long as that same press lasts (a later press starts its own).
+Routine RepeatWhileHeld(std::function<void()> action);
 
 }  // namespace dm

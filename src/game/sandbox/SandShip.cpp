@@ -98,20 +98,10 @@ bool SandShip::MoveTo(Vec2 chartPoint) {
 }
 
 Routine SandShip::ShipTurn(float step) {
-    const auto turn = [this, step] {
+    return RepeatWhileHeld([this, step] {
         transform().localRotation =
             glm::angleAxis(glm::radians(step), Vec3{0, 0, 1}) * transform().localRotation;
-    };
-    const SandMgr* start = SandMgr::Instance();
-    const std::uint32_t hold = start ? start->holdSerial() : 0;
-    turn();
-    co_await seconds(SandMgr::kHoldDelay);
-    for (;;) {
-        const SandMgr* mgr = SandMgr::Instance();
-        if (!mgr || !mgr->Holding(hold)) break;
-        turn();
-        co_await next_physics_step();
-    }
+    });
 }
 
 void SandShip::OnChartBeginDrag() {
