@@ -12,11 +12,13 @@
 #include "Game.h"
 #include "game/state/Keys.h"
 #include "store/SettingsStore.h"
+#include "support/Scratch.h"
 
 namespace dm::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::EnvVar;
 
 struct RunGameTest : ::testing::Test {
     fs::path dir;
@@ -142,28 +144,6 @@ TEST_F(RunGameTest, WriteErrorsAreReportedAndBadPathsFoundBeforeTheRun) {
         EXPECT_FALSE(fs::exists(*o.dumpPath));
     }
 }
-
-// Sets or clears one environment variable for a test, and puts it back afterwards.
-class EnvVar {
-public:
-    explicit EnvVar(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-    }
-    ~EnvVar() { Set(old_ ? old_->c_str() : nullptr); }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-    void Set(const char* value) {
-        if (value) {
-            setenv(name_, value, 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST_F(RunGameTest, WithoutADisplayTheGameSaysSoAndExits) {
     EnvVar display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");

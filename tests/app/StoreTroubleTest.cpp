@@ -16,43 +16,15 @@
 #include "LevelFixture.h"
 #include "game/state/SaveRecords.h"
 #include "game/state/StoreNotice.h"
+#include "support/Scratch.h"
+#include "support/StoreLock.h"
 
 namespace dm::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string name = (fs::temp_directory_path() / "dm-trouble-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-        path = name;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-// Another program's connection holding the file's write lock.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        sqlite3_busy_timeout(db_, 2000);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    void Release() {
-        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    ~LockHolder() { Release(); }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using test::TempDir;
+using test::LockHolder;
 
 bool Logged(const World& world, std::string_view text) {
     const auto& lines = world.logLines();
@@ -94,7 +66,7 @@ void UntilCompleted(SeaLevel& s, int levels) {
 
 TEST(StoreTrouble, AFileHeldByAnotherProgramDelaysTheResultsButLosesNone) {
     TempDir dir;
-    const fs::path file = dir.path / "settings.db";
+    const fs::path file = dir.path() / "settings.db";
     SeaLevel s(Robot(file));
     GameManager& gm = *GameManager::instance();
     LockHolder other(file);
@@ -127,7 +99,7 @@ TEST(StoreTrouble, AFileHeldByAnotherProgramDelaysTheResultsButLosesNone) {
 
 TEST(StoreTrouble, AFullDiskDelaysTheResultsButLosesNone) {
     TempDir dir;
-    const fs::path file = dir.path / "settings.db";
+    const fs::path file = dir.path() / "settings.db";
     SeaLevel s(Robot(file));
     s.store->Checkpoint();  // an empty log: every write must grow a file
     signal(SIGXFSZ, SIG_IGN);
@@ -174,7 +146,7 @@ TEST(StoreTrouble, AFullDiskDelaysTheResultsButLosesNone) {
 
 TEST(StoreTrouble, TwoCopiesOfTheGameOnOneFileLoseNoResult) {
     TempDir dir;
-    const fs::path file = dir.path / "settings.db";
+    const fs::path file = dir.path() / "settings.db";
     SettingsStore::Open(file);  // made once, before either copy starts
     constexpr int kEach = 50;
     pid_t copies[2];

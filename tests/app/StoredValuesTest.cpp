@@ -19,11 +19,13 @@
 #include "game/state/Keys.h"
 #include "store/Json.h"
 #include "ui/Slider.h"
+#include "support/Scratch.h"
 
 namespace dm::app {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempDir;
 
 constexpr int kInt = 0, kFloat = 1, kString = 2;  // the store's kinds
 
@@ -185,19 +187,6 @@ std::vector<Raw> BadValues(int kind) {
     };
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string name = (fs::temp_directory_path() / "dm-stored-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-        path = name;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 // One key per case, so that the cases run side by side.
 class StoredValue : public ::testing::TestWithParam<std::size_t> {};
 
@@ -208,7 +197,7 @@ TEST_P(StoredValue, ReadsAsItsDefaultOrItsReadablePartAndLeavesTheOthersAlone) {
         for (const Raw& value : BadValues(bad.kind)) {
             SCOPED_TRACE(std::string(bad.key) + " holding " + value.what);
             TempDir dir;
-            const fs::path file = dir.path / "settings.db";
+            const fs::path file = dir.path() / "settings.db";
             SettingsStore::Open(file);
             for (const KeyCase& other : table) {
                 if (other.key != bad.key) Put(file, other.key, other.good);

@@ -1,4 +1,5 @@
 #include "store/SettingsStore.h"
+#include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,23 +22,8 @@ namespace dm {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string name = (fs::temp_directory_path() / "dm-store-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::TempDir;
+using test::EnvVar;
 
 std::string ReadBytes(const fs::path& file) {
     std::error_code ec;
@@ -316,28 +302,6 @@ TEST_F(StoreFile, KillingTheWriterLosesNothingCommitted) {
         ASSERT_EQ(store->GetInt(NumberedKey(i), -1), i) << "lost commit " << i;
     }
 }
-
-// Sets or clears one environment variable for a test, and puts it back afterwards.
-class EnvVar {
-public:
-    explicit EnvVar(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v;
-    }
-    ~EnvVar() { Set(old_ ? old_->c_str() : nullptr); }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-    void Set(const char* value) {
-        if (value) {
-            setenv(name_, value, 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(StoreDefaultPath, FollowsXdgDataHomeElseHome) {
     EnvVar xdg("XDG_DATA_HOME");

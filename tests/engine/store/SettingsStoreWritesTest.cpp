@@ -12,46 +12,19 @@
 #include <string>
 
 #include "store/SettingsStore.h"
+#include "support/Scratch.h"
+#include "support/StoreLock.h"
 
 namespace dm {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string name = (fs::temp_directory_path() / "dm-writes-XXXXXX").string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-        path = name;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-// Another program's connection that takes the file's write lock and keeps it.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    void Release() {
-        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    ~LockHolder() { Release(); }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using test::TempDir;
+using test::LockHolder;
 
 struct Writes : ::testing::Test {
     TempDir dir;
-    fs::path file = dir.path / "settings.db";
+    fs::path file = dir.path() / "settings.db";
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(file);
 };
 
