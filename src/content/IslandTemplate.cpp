@@ -39,16 +39,11 @@ constexpr float kMarkHeight = 7;
 constexpr float kMarkRadius = 0.8f;
 constexpr float kLampRange = 80;
 
-struct LandPaint {
-    const char* name;
-    Color day;
-};
-constexpr std::array<LandPaint, ProcIsland::kMaterialChoices> kLand{{
+constexpr std::array<models::LandPaint, ProcIsland::kMaterialChoices> kLand{{
     {"IslandGrass", {0.30f, 0.42f, 0.22f}},
     {"IslandRock", {0.45f, 0.42f, 0.38f}},
     {"IslandHeath", {0.52f, 0.45f, 0.28f}},
 }};
-constexpr float kNightShade = 0.3f;  // the night variant: the same land, in the dark
 
 constexpr Color kCardinalYellow{0.93f, 0.76f, 0.10f};
 constexpr Color kCardinalBlack{0.06f, 0.06f, 0.06f};
@@ -68,18 +63,6 @@ constexpr std::array<Topmark, ProcIsland::kMarks> kMarks{{
     {"South", false, false, {0, 0, -kMarkDistance}},
     {"West", false, true, {-kMarkDistance, 0, 0}},
 }};
-
-std::vector<MaterialRef> LandMaterials() {
-    std::vector<MaterialRef> materials;
-    for (const LandPaint& land : kLand)
-        materials.push_back(models::LitMaterial(land.name, land.day, 0.1f));
-    for (const LandPaint& land : kLand) {
-        const Color night{land.day.r * kNightShade, land.day.g * kNightShade,
-                          land.day.b * kNightShade, 1};
-        materials.push_back(models::LitMaterial(std::string(land.name) + "Night", night, 0.1f));
-    }
-    return materials;
-}
 
 void Cone(models::FlatMesh& m, float y, bool up, float size) {
     const Vec3 base{0, up ? y : y + size, 0}, tip{0, up ? y + size : y, 0};
@@ -153,7 +136,7 @@ GameObject& BuildIsland(World& world) {
     island.m_Height = kReliefHeight;
     island.k_Perlin = kReliefScale;
     island.r_Perlin = kOutlineScale;
-    island.materials = LandMaterials();
+    island.materials = models::DayAndNightLand(kLand);
 
     for (std::size_t i = 0; i < kMarks.size(); ++i) {
         GameObject& mark =

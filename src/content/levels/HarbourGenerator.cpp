@@ -27,16 +27,11 @@ using models::FlatMesh;
 
 constexpr const char* kTerrainTag = "Terrain";
 
-struct LandPaint {
-    const char* name;
-    Color day;
-};
-constexpr std::array<LandPaint, ProcHarbour::kMaterialChoices> kLand{{
+constexpr std::array<models::LandPaint, ProcHarbour::kMaterialChoices> kLand{{
     {"HarbourGrass", {0.33f, 0.46f, 0.24f}},
     {"HarbourMeadow", {0.50f, 0.52f, 0.30f}},
     {"HarbourHeath", {0.47f, 0.42f, 0.31f}},
 }};
-constexpr float kNightShade = 0.3f;  // the same land, in the dark
 
 constexpr float kMarkHeight = 5;
 // Stretched pieces are built along z from -1 to 1 and 1 across: the stretch scales them ten
@@ -51,18 +46,6 @@ constexpr float kNorthQuayHalf = 800;
 constexpr float kNorthQuayDepth = 30;
 constexpr float kMooringStep = 550;  // room for the longest ships end to end
 constexpr float kMooredToFace = 20;
-
-std::vector<MaterialRef> LandMaterials() {
-    std::vector<MaterialRef> materials;
-    for (const LandPaint& land : kLand)
-        materials.push_back(models::LitMaterial(land.name, land.day, 0.1f));
-    for (const LandPaint& land : kLand) {
-        const Color night{land.day.r * kNightShade, land.day.g * kNightShade,
-                          land.day.b * kNightShade, 1};
-        materials.push_back(models::LitMaterial(std::string(land.name) + "Night", night, 0.1f));
-    }
-    return materials;
-}
 
 Template Mark(const char* name, models::MarkSide side) {
     return Template(name, [name, side](World& w) -> GameObject& {
@@ -115,7 +98,7 @@ GameObject& BuildProcHarbour(World& world, GameObject& gate, IslandsGen& builder
     root.AddComponent<MeshRenderer>();
     root.AddComponent<MeshCollider>();
     ProcHarbour& harbour = root.AddComponent<ProcHarbour>();
-    harbour.materials = LandMaterials();
+    harbour.materials = models::DayAndNightLand(kLand);
     harbour.leftTemplate = Mark("ChannelMarkPort", models::MarkSide::Port);
     harbour.rightTemplate = Mark("ChannelMarkStarboard", models::MarkSide::Starboard);
     harbour.borderTemplateL = Rubble("ChannelBorderL");

@@ -19,6 +19,19 @@ MaterialRef LitMaterial(std::string name, const Color& colour, float glossiness,
     return m;
 }
 
+std::vector<MaterialRef> DayAndNightLand(std::span<const LandPaint> paints) {
+    constexpr float kNightShade = 0.3f;
+    constexpr float kLandGloss = 0.1f;
+    std::vector<MaterialRef> materials;
+    for (const LandPaint& land : paints) materials.push_back(LitMaterial(land.name, land.day, kLandGloss));
+    for (const LandPaint& land : paints) {
+        const Color night{land.day.r * kNightShade, land.day.g * kNightShade,
+                          land.day.b * kNightShade, 1};
+        materials.push_back(LitMaterial(std::string(land.name) + "Night", night, kLandGloss));
+    }
+    return materials;
+}
+
 MaterialRef GlowMaterial(std::string name, const Color& colour, const Color& emission) {
     auto m = LitMaterial(std::move(name), colour, 0.5f);
     m->SetColor("_EmissionColor", emission);

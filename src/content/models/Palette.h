@@ -4,7 +4,9 @@
 // superstructure white a touch warm so it does not glare, antifouling a brick red that still
 // reads red when the waves wash over it.
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "math/Types.h"
 #include "render/Material.h"
@@ -91,6 +93,14 @@ namespace dm::models {
 // "Standard" lit material: colour, smoothness and metalness, no glow.
 MaterialRef LitMaterial(std::string name, const Color& colour, float glossiness = 0.25f,
                         float metallic = 0.f);
+// A kind of land by day; by night the same land darkened.
+struct LandPaint {
+    const char* name;
+    Color day;
+};
+// Every paint's day material, then every paint's night one ("<name>Night"), in that order:
+// the land's generator picks day material i and night material i + paints.size().
+std::vector<MaterialRef> DayAndNightLand(std::span<const LandPaint> paints);
 // Lit, and glowing with `emission` on top (windows of buildings, lamps that are always on).
 MaterialRef GlowMaterial(std::string name, const Color& colour, const Color& emission);
 // "Unlit": the colour as it is; for lights that must read at night whatever the sun does.
