@@ -26,6 +26,33 @@ bool OnScreen(const ui::Box& b) {
     return b.min.x >= 0 && b.min.y >= 0 && b.max().x <= 1280 && b.max().y <= 720;
 }
 
+// Every console the ship's set-up may show, with where it puts the helm beside it.
+enum class Console { Lever, Liner, Pods };
+struct ConsoleCase {
+    const char* name;
+    Console kind;
+    LeverPan pan;
+    Vec2 helmAt;
+};
+const ConsoleCase kConsoles[] = {
+    {"single", Console::Lever, LeverPan::Single, content::kRudderPanHome},
+    {"double", Console::Lever, LeverPan::Double, content::kRudderPanHome},
+    {"three", Console::Lever, LeverPan::Three, {140, 20}},
+    {"four", Console::Lever, LeverPan::Four, {-20, 20}},
+    {"historic", Console::Lever, LeverPan::Old, {140, 20}},
+    {"liner", Console::Liner, LeverPan::Single, {175, 20}},
+    {"pods", Console::Pods, LeverPan::Single, content::kRudderPanHome},
+};
+
+GameObject& BuildConsole(test::BridgeScene& s, const ConsoleCase& c) {
+    switch (c.kind) {
+        case Console::Lever: return content::BuildTelegraphPan(s.world, s.screen(), c.pan);
+        case Console::Liner: return content::BuildTitanicTelegraphPan(s.world, s.screen());
+        case Console::Pods: break;
+    }
+    return content::BuildAzipodPan(s.world, s.screen(), false);
+}
+
 // Every console sits on the bottom edge, pivot and anchors at the bottom centre, so the
 // positions the ship's set-up gives are offsets from the middle of the screen's lower edge.
 void ExpectConsole(const ui::Rect& root) {
@@ -63,26 +90,12 @@ TEST(BridgePanels, TheHelmStandsReadyAndTheOtherConsolesWaitForTheShip) {
 }
 
 TEST(BridgePanels, EachPanClearsTheHelmWhereTheShipPutsIt) {
-    enum Kind { Lever, Liner, Pods };
-    struct Case {
-        const char* name;
-        Kind kind;
-        LeverPan pan;
-        Vec2 helmAt;
-    } cases[] = {
-        {"single", Lever, LeverPan::Single, content::kRudderPanHome},
-        {"double", Lever, LeverPan::Double, content::kRudderPanHome},
-        {"three", Lever, LeverPan::Three, {140, 20}},
-        {"four", Lever, LeverPan::Four, {-20, 20}},
-        {"historic", Lever, LeverPan::Old, {140, 20}},
-        {"liner", Liner, LeverPan::Single, {175, 20}},
-    };
-    for (const Case& c : cases) {
+    for (const ConsoleCase& c : kConsoles) {
+        if (c.kind == Console::Pods) continue;  // the pods steer without the helm
         SCOPED_TRACE(c.name);
         test::BridgeScene s;
         auto& helm = *content::BuildRudderPanel(s.world, s.screen()).GetComponent<ui::Rect>();
-        GameObject& pan = c.kind == Lever ? content::BuildTelegraphPan(s.world, s.screen(), c.pan)
-                                          : content::BuildTitanicTelegraphPan(s.world, s.screen());
+        GameObject& pan = BuildConsole(s, c);
         pan.SetActive(true);
         helm.anchoredPosition = c.helmAt;
         const auto& root = *pan.GetComponent<ui::Rect>();
@@ -115,44 +128,21 @@ TEST(BridgePanels, PodPanelsSpanTheBottomBetweenTheMovedThrusterSliders) {
     }
 }
 
-}  // namespace
-}  // namespace dm
-
-namespace dm {
-namespace {
-
 // Every tug control shown at once, as a moored departure has them, beside each console the
 // ship's set-up may show, on a desktop's screen and on a wide phone's.
 TEST(BridgePanels, TugControlsStayOnScreenClearOfEveryConsole) {
-    enum Kind { Lever, Liner, Pods };
-    struct Case {
-        const char* name;
-        Kind kind;
-        LeverPan pan;
-        Vec2 helmAt;
-    } cases[] = {
-        {"single", Lever, LeverPan::Single, content::kRudderPanHome},
-        {"double", Lever, LeverPan::Double, content::kRudderPanHome},
-        {"three", Lever, LeverPan::Three, {140, 20}},
-        {"four", Lever, LeverPan::Four, {-20, 20}},
-        {"historic", Lever, LeverPan::Old, {140, 20}},
-        {"liner", Liner, LeverPan::Single, {175, 20}},
-        {"pods", Pods, LeverPan::Single, content::kRudderPanHome},
-    };
     const Vec2 screens[] = {{1280, 720}, {2340, 1080}};
     for (const Vec2 screen : screens) {
-        for (const Case& c : cases) {
+        for (const ConsoleCase& c : kConsoles) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(screen.x)));
             test::BridgeScene s;
             ui::Canvas::SetScreenSize(s.world, screen);
             GameDisp& display = s.world.CreateObject("GameDisp").AddComponent<GameDisp>();
             auto& helm = *content::BuildRudderPanel(s.world, s.screen()).GetComponent<ui::Rect>();
-            GameObject& pan = c.kind == Lever  ? content::BuildTelegraphPan(s.world, s.screen(), c.pan)
-                              : c.kind == Liner ? content::BuildTitanicTelegraphPan(s.world, s.screen())
-                                                : content::BuildAzipodPan(s.world, s.screen(), false);
+            GameObject& pan = BuildConsole(s, c);
             pan.SetActive(true);
             helm.anchoredPosition = c.helmAt;
-            helm.gameObject().SetActive(c.kind != Pods);
+            helm.gameObject().SetActive(c.kind != Console::Pods);
             const content::TugHud hud = content::BuildTugHud(s.world, display, s.screen());
             if (c.pan == LeverPan::Old) {  // where the ship's set-up puts the group
                 hud.assy->SetAnchors({0.5f, 0});
