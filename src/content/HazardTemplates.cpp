@@ -63,26 +63,6 @@ private:
     }
 };
 
-struct Plume {
-    const char* name;
-    float rate, speed, lifetime, size, spread;
-    Color colour;
-    Vec3 force;
-};
-
-void AddPlume(World& w, GameObject& parent, const Plume& p) {
-    GameObject& o = w.CreateObject(p.name, &parent.transform());
-    o.transform().SetLocalEulerAngles({-90, 0, 0});  // emit upward: the cone is about forward
-    ParticleSystem& ps = o.AddComponent<ParticleSystem>();
-    ps.emissionRate = p.rate;
-    ps.startSpeed = p.speed;
-    ps.startLifetime = p.lifetime;
-    ps.startSize = p.size;
-    ps.shapeAngle = p.spread;
-    ps.startColor = p.colour;
-    ps.forceOverLifetime = p.force;
-}
-
 struct Building {
     models::BuildingShape shape;
     const char* name;
@@ -126,6 +106,19 @@ Template Group(const char* name, const std::array<Building, N>& buildings, Mater
 }
 
 }  // namespace
+
+void AddPlume(World& w, GameObject& parent, const Plume& p) {
+    GameObject& o = w.CreateObject(p.name, &parent.transform());
+    o.transform().SetLocalEulerAngles({-90, 0, 0});  // emit upward: the cone is about forward
+    ParticleSystem& ps = o.AddComponent<ParticleSystem>();
+    ps.emissionRate = p.rate;
+    ps.startSpeed = p.speed;
+    ps.startLifetime = p.lifetime;
+    ps.startSize = p.size;
+    ps.shapeAngle = p.spread;
+    ps.startColor = p.colour;
+    ps.forceOverLifetime = p.force;
+}
 
 Template IcebergTemplate() {
     // Each berg gets its own crags, the same ones in every run.

@@ -7,9 +7,24 @@
 #include <vector>
 
 #include "core/Template.h"
+#include "math/Types.h"
 #include "render/Material.h"
 
+namespace dm {
+class GameObject;
+class World;
+}  // namespace dm
+
 namespace dm::content {
+
+// One particle plume of a blast, opening upward from its parent.
+struct Plume {
+    const char* name;
+    float rate, speed, lifetime, size, spread;
+    Color colour;
+    Vec3 force;
+};
+void AddPlume(World& w, GameObject& parent, const Plume& p);
 
 // A drifting berg: a rigid body without gravity (it holds its draught and never tips), a
 // constant force the builder points downwind, its model and hull collider under the first

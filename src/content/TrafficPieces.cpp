@@ -1,6 +1,7 @@
 #include "content/TrafficPieces.h"
 
 #include "audio/AudioSource.h"
+#include "content/HazardTemplates.h"
 #include "content/panels/PanelKit.h"
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -23,26 +24,6 @@ constexpr const char* kTrafficHorn = "traffic_horn";
 constexpr const char* kExplosionSound = "ship_explosion";
 constexpr float kLineWidth = 1.5f;
 
-struct Burst {
-    const char* name;
-    float rate, speed, lifetime, size, spread;
-    Color colour;
-    Vec3 force;
-};
-
-void AddBurst(World& w, GameObject& parent, const Burst& b) {
-    GameObject& o = w.CreateObject(b.name, &parent.transform());
-    o.transform().SetLocalEulerAngles({-90, 0, 0});  // up: the cone opens about forward
-    ParticleSystem& p = o.AddComponent<ParticleSystem>();
-    p.emissionRate = b.rate;
-    p.startSpeed = b.speed;
-    p.startLifetime = b.lifetime;
-    p.startSize = b.size;
-    p.shapeAngle = b.spread;
-    p.startColor = b.colour;
-    p.forceOverLifetime = b.force;
-}
-
 ui::Rect& BuildGauge(World& world, ui::Rect& canvas) {
     ui::Rect& gauge =
         panel::Widget(world, "ActiveDamageGauge", canvas, kGaugeSize, {0, 0}, {0, 0}, {0.5f, 0.5f});
@@ -61,10 +42,10 @@ ui::Rect& BuildGauge(World& world, ui::Rect& canvas) {
 Template ShipExplosionTemplate() {
     return Template("ShipExplosion", [](World& w) -> GameObject& {
         GameObject& blast = w.CreateObject("ShipExplosion");
-        AddBurst(w, blast, {"FireBall", 600, 18, 1.4f, 9, 60, {1, 0.5f, 0.1f, 1}, {0, 2, 0}});
-        AddBurst(w, blast,
+        AddPlume(w, blast, {"FireBall", 600, 18, 1.4f, 9, 60, {1, 0.5f, 0.1f, 1}, {0, 2, 0}});
+        AddPlume(w, blast,
                  {"Debris", 200, 30, 2.5f, 1.5f, 40, {0.25f, 0.2f, 0.18f, 1}, {0, -9.81f, 0}});
-        AddBurst(w, blast,
+        AddPlume(w, blast,
                  {"BlackSmoke", 120, 6, 12, 16, 30, {0.12f, 0.11f, 0.1f, 0.8f}, {0, 1.2f, 0}});
         AudioSource& bang = panel::Sound(blast, kExplosionSound, false, true);
         bang.volume = 1;
