@@ -27,6 +27,7 @@ using panel::kBottomCentre;
 using panel::kCentre;
 
 constexpr Vec2 kBottomLeft{0, 0};
+constexpr Vec2 kBottomRight{1, 0};
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kLeftMiddle{0, 0.5f};
@@ -52,7 +53,8 @@ constexpr Vec2 kMarkerSize{120, 48};
 
 // The map: the ship sits low in the window, the camera's picture is twice the window a side
 // (the camera sees 2000 m above and below the ship at scale 1, the window 2000 m in all).
-constexpr Vec2 kMapHome{370, 8};  // pivot at the window's bottom-left, from the bottom centre
+// In the screen's bottom-right corner, whatever its shape; pivot at the window's bottom-left.
+constexpr Vec2 kMapHome{-270, 8};
 constexpr Vec2 kMapWindow{GameDisp::kMapSize, GameDisp::kMapSize};
 constexpr Vec2 kMapPicture = kMapWindow * 2.f;
 constexpr int kMapPixels = 512;
@@ -67,8 +69,9 @@ constexpr float kBarThickness = 0.6f;  // the bars are 20 wide; 12 units on scre
 constexpr float kBarShrink = kSliderSize.x / 2 / 240;
 
 constexpr Vec2 kButtonSize{100, 48};
-constexpr Vec2 kHornAt{370, 276};
-constexpr Vec2 kSpotAt{480, 276};
+// Over the map, from the same corner.
+constexpr Vec2 kHornAt{-270, 276};
+constexpr Vec2 kSpotAt{-160, 276};
 
 ui::Rect& Symbol(World& world, const char* name, ui::Rect& map, Vec2 size, const char* sprite,
                  Color color) {
@@ -151,7 +154,7 @@ void BuildMap(World& world, GameDisp& display, ui::Rect& canvas) {
     display.mapCamera = &camera;
 
     ui::Rect& map =
-        panel::Widget(world, "MapMask", canvas, kMapWindow, kMapHome, kBottomCentre, kBottomLeft);
+        panel::Widget(world, "MapMask", canvas, kMapWindow, kMapHome, kBottomRight, kBottomLeft);
     map.gameObject().AddComponent<ui::RectMask>();
     panel::Picture(map, "", kSea);
     display.mapMask = &map;
@@ -226,13 +229,13 @@ ui::Slider& ThrusterSlider(World& world, GameDisp& display, ui::Rect& canvas, co
 
 void BuildButtons(World& world, GameDisp& display, ui::Rect& canvas) {
     ui::Button& horn = panel::PushButton(world, "HornButton", canvas, kButtonSize, kHornAt, "HORN",
-                                         18, kBottomCentre, kBottomLeft);
+                                         18, kBottomRight, kBottomLeft);
     panel::OnHold(
         horn, display, [&display] { display.HornPlay(); }, [&display] { display.HornStop(); });
     display.hornButton = &horn.gameObject();
 
     ui::Button& spot = panel::PushButton(world, "SpotButton", canvas, kButtonSize, kSpotAt,
-                                         "LIGHTS", 18, kBottomCentre, kBottomLeft);
+                                         "LIGHTS", 18, kBottomRight, kBottomLeft);
     if (auto* face = spot.GetComponent<ui::Image>()) face->color = kLightsOff;
     panel::OnClick(spot, display, [&display] { display.SpotSwitch(); });
     spot.gameObject().SetActive(false);  // a night control

@@ -16,7 +16,7 @@ namespace dm::content {
 //    gauge, filled by the ship's flooding;
 //  - top right, under the time and pause buttons, the wind dial with its storm arrow (the
 //    director shows them as the storm rises);
-//  - bottom right, the map window: a masked 256 × 256 frame showing the map camera's
+//  - in the bottom-right corner, the map window: a masked 256 × 256 frame showing the map camera's
 //    heading-up picture, the ship's, the goal's and the tugs' symbols, the "-" and "+" zoom
 //    buttons; and above it the horn button (held) and the search-light button (hidden until
 //    night);

@@ -11,6 +11,7 @@
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "ui/Button.h"
+#include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/Rect.h"
 #include "ui/Text.h"
@@ -24,11 +25,24 @@ using panel::kCentre;
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kButtonSize{150, 56};
 constexpr Color kCover{0.02f, 0.04f, 0.06f, 0.8f};
+// A finished level stays in sight behind its result, dimmed.
+constexpr Color kResultCover{0.02f, 0.04f, 0.06f, 0.55f};
 constexpr Color kLoadingCover{0.02f, 0.04f, 0.06f, 1};
 constexpr int kTitleFontSize = 40;
 constexpr Vec2 kTitleSize{760, 110};
 constexpr Vec2 kTitleAt{0, -95};
 constexpr float kBeepPitch = 1.2f;
+
+// The pause, result and loading panels lie over the whole HUD, whatever is built after
+// them, and take every press: while one shows, nothing beneath can be worked.
+constexpr int kLevelPanelsSortOrder = 10;
+// Captions over the middle of the screen, the buttons under them; the HUD's controls lie
+// along the edges, clear of both.
+constexpr Vec2 kCaptionAt{0, 60};
+constexpr Vec2 kCaptionSize{600, 100};
+constexpr int kCaptionFontSize = 48;
+constexpr float kButtonsY = -40;
+constexpr float kButtonSpread = 180;
 
 // A full-screen panel that takes the pointer, so nothing behind it can be pressed; hidden.
 ui::Rect& Cover(World& world, const char* name, ui::Rect& canvas, Color color) {
@@ -48,13 +62,13 @@ ui::Button& Press(World& world, const char* name, ui::Rect& parent, Vec2 at, con
     return b;
 }
 
-// Replay and exit across the bottom of a result panel, with next between them when offered.
+// Exit and replay under the caption, with next between them when offered.
 GameObject* ResultButtons(World& world, ui::Rect& pan, GameDisp& display, bool withNext) {
-    const float spread = withNext ? 180.f : 90.f;
-    Press(world, "Exit", pan, {-spread, -180}, "EXIT", display, &GameDisp::ExitGame);
-    Press(world, "Replay", pan, {spread, -180}, "REPLAY", display, &GameDisp::Replay);
+    const float spread = withNext ? kButtonSpread : kButtonSpread / 2;
+    Press(world, "Exit", pan, {-spread, kButtonsY}, "EXIT", display, &GameDisp::ExitGame);
+    Press(world, "Replay", pan, {spread, kButtonsY}, "REPLAY", display, &GameDisp::Replay);
     if (!withNext) return nullptr;
-    return &Press(world, "Next", pan, {0, -180}, "NEXT", display, &GameDisp::NextLevel)
+    return &Press(world, "Next", pan, {0, kButtonsY}, "NEXT", display, &GameDisp::NextLevel)
                 .gameObject();
 }
 
@@ -62,12 +76,6 @@ GameObject* ResultButtons(World& world, ui::Rect& pan, GameDisp& display, bool w
 
 void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     display.isLevel = true;
-    if (!display.titleText) {
-        // Across the top, over the sky: never over the goal ahead, which lies on the sea.
-        ui::Text& title = panel::Label(world, "Title", canvas, kTitleSize, kTitleAt, "",
-                                       kTitleFontSize, panel::kCaption, panel::kTopCentre);
-        display.titleText = &title;
-    }
 
     // The time button shows the multiplier in use; the pause button is the HUD's way out.
     ui::Button& time =
@@ -83,30 +91,40 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     panel::OnClick(pause, display, [&display] { display.GamePause(); });
     display.exitButton = &pause.gameObject();
 
-    ui::Rect& pausePan = Cover(world, "PausePan", canvas, kCover);
-    panel::Label(world, "PauseCaption", pausePan, {600, 100}, {0, 80}, "PAUSE", 48);
-    Press(world, "Resume", pausePan, {0, -40}, "RESUME", display, &GameDisp::NoPause);
-    Press(world, "Replay", pausePan, {-180, -40}, "REPLAY", display, &GameDisp::Replay);
-    Press(world, "Exit", pausePan, {180, -40}, "EXIT", display, &GameDisp::ExitGame);
+    ui::Canvas& over = ui::CreateCanvas(world, "LevelPanels");
+    over.gameObject().transform().SetParent(&canvas.transform(), false);
+    over.sortOrder = kLevelPanelsSortOrder;
+    ui::Rect& panels = *over.rect();
+
+    ui::Rect& pausePan = Cover(world, "PausePan", panels, kCover);
+    panel::Label(world, "PauseCaption", pausePan, kCaptionSize, kCaptionAt, "PAUSE",
+                 kCaptionFontSize);
+    Press(world, "Resume", pausePan, {0, kButtonsY}, "RESUME", display, &GameDisp::NoPause);
+    Press(world, "Replay", pausePan, {-kButtonSpread, kButtonsY}, "REPLAY", display,
+          &GameDisp::Replay);
+    Press(world, "Exit", pausePan, {kButtonSpread, kButtonsY}, "EXIT", display,
+          &GameDisp::ExitGame);
     display.pausePan = &pausePan.gameObject();
 
-    // The result stays readable on the title line above the buttons.
-    ui::Rect& completePan = ui::CreateWidget(world, "CompletePan", &canvas);
-    completePan.SetAnchors(kCentre);
-    completePan.sizeDelta = {600, 120};
-    completePan.gameObject().SetActive(false);
+    // The result itself is written on the title line, drawn over this panel.
+    ui::Rect& completePan = Cover(world, "CompletePan", panels, kResultCover);
     display.nextButton = ResultButtons(world, completePan, display, true);
     display.completePan = &completePan.gameObject();
 
-    ui::Rect& endPan = ui::CreateWidget(world, "EndPan", &canvas);
-    endPan.SetAnchors(kCentre);
-    endPan.sizeDelta = {600, 120};
-    endPan.gameObject().SetActive(false);
-    panel::Label(world, "EndCaption", endPan, {600, 100}, {0, 40}, "SHIP LOST", 48);
+    ui::Rect& endPan = Cover(world, "EndPan", panels, kResultCover);
+    panel::Label(world, "EndCaption", endPan, kCaptionSize, kCaptionAt, "SHIP LOST",
+                 kCaptionFontSize);
     ResultButtons(world, endPan, display, false);
     display.endPan = &endPan.gameObject();
 
-    ui::Rect& loadPan = Cover(world, "LoadPan", canvas, kLoadingCover);
+    if (!display.titleText) {
+        // Across the top, over the sky: never over the goal ahead, which lies on the sea.
+        ui::Text& title = panel::Label(world, "Title", panels, kTitleSize, kTitleAt, "",
+                                       kTitleFontSize, panel::kCaption, panel::kTopCentre);
+        display.titleText = &title;
+    }
+
+    ui::Rect& loadPan = Cover(world, "LoadPan", panels, kLoadingCover);
     panel::Label(world, "Loading", loadPan, {600, 100}, {0, 0}, "LOADING...", 40);
     display.loadPan = &loadPan.gameObject();
 

@@ -11,9 +11,12 @@ class Rect;
 
 namespace dm::content {
 
-// On `canvas`: the title line (unless the display has one), the time-multiplier and pause
-// buttons, the pause, completion, failure and loading panels with their buttons, and the
-// warning beep, the bell and the failure spark; all wired to `display`. Also wires the
+// On `canvas`: the time-multiplier and pause buttons. Over it, on a canvas of their own (so
+// they lie over every control, whatever is built later): the pause, completion, failure and
+// loading panels, each covering the whole screen and taking every press while it shows, and
+// the title line (unless the display has one), drawn over the result panels that it writes
+// the result for. And the warning beep, the bell and the failure spark; all wired to
+// `display`. Also wires the
 // display's failure hooks to the camera rig, the day cycle and the player's ship, which it
 // looks up when the moment comes, so the order of building does not matter. Marks the
 // display as playing a level, so its title and the first-levels monitor start.

@@ -38,10 +38,11 @@ constexpr float kSearchLightIntensity = 2;
 constexpr int kViewAreaSortOrder = -1;
 constexpr Color kClear{0, 0, 0, 0};
 
-// The two camera buttons, bottom left of the console.
+// The two camera buttons, in the screen's bottom-left corner whatever its shape.
 constexpr Vec2 kButtonSize{96, 56};
-constexpr Vec2 kViewButtonAt{-560, 12};
-constexpr Vec2 kRecentreButtonAt{-560, 76};
+constexpr Vec2 kCameraButtonsCorner{0, 0};
+constexpr Vec2 kViewButtonAt{80, 12};
+constexpr Vec2 kRecentreButtonAt{80, 76};
 
 // Without an envelope the orbit stays this share of the ship's length away, and a margin.
 constexpr float kBorderShareOfLength = 0.5f;
@@ -131,10 +132,10 @@ CamMgr& BuildCameraRig(World& world, ObjContainer& registry, const CameraRigOpti
     if (ui::Rect* hud = options.hud ? options.hud : registry.canvas) {
         ui::Button& view =
             panel::PushButton(world, "CamButton", *hud, kButtonSize, kViewButtonAt, "VIEW", 16,
-                              panel::kBottomCentre, panel::kBottomCentre);
+                              kCameraButtonsCorner, panel::kBottomCentre);
         ui::Button& recentre =
             panel::PushButton(world, "CamCenterButton", *hud, kButtonSize, kRecentreButtonAt,
-                              "CENTRE", 16, panel::kBottomCentre, panel::kBottomCentre);
+                              "CENTRE", 16, kCameraButtonsCorner, panel::kBottomCentre);
         panel::OnClick(view, rig, [&rig] { rig.CamChange(); });
         panel::OnClick(recentre, rig, [&rig] { rig.CamCenterSet(); });
         recentre.gameObject().SetActive(false);  // until the view is moved

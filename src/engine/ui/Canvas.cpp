@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "ui/Graphic.h"
+#include "ui/WindowSpace.h"
 
 namespace dm::ui {
 
@@ -36,7 +37,7 @@ void Collect(const GameObject& o, std::optional<Box> clip, std::vector<DrawItem>
 }  // namespace
 
 float Canvas::scaleFactor() const {
-    return referenceResolution.y > 0 ? screenSize.y / referenceResolution.y : 1.f;
+    return ReferenceScale(screenSize, referenceResolution);
 }
 
 Vec2 Canvas::size() const {

@@ -1,8 +1,10 @@
 #pragma once
 // The root of a widget tree: a screen-space surface with no camera.
 //
-// Layouts are made for a reference screen of 1280 × 720 and scale with the screen's height,
-// so a wider screen shows more reference units across, never fewer up. The canvas's own Rect
+// Layouts are made for a reference screen of 1280 × 720, and every screen shows at least that
+// much: a screen wider than 16:9 scales with its height and shows more units across, a
+// narrower one (4:3, or a window stood on end) scales with its width and shows more units up.
+// So a layout that fits 1280 × 720 fits every screen, corners and edges moving apart. The canvas's own Rect
 // is driven: it covers the whole screen, whatever its anchors say, and its Transform is not
 // read. A canvas below another canvas is a root of its own.
 //
@@ -37,7 +39,8 @@ public:
     Vec2 screenSize{1280, 720};  // pixels; the platform sets it on every canvas
     int sortOrder = 0;           // higher draws on top
 
-    // Screen pixels per reference unit: screen height over reference height.
+    // Screen pixels per reference unit: the smaller of the screen's height over the reference
+    // height and its width over the reference width.
     float scaleFactor() const;
     // The screen's extent in reference units (the canvas rect's size).
     Vec2 size() const;

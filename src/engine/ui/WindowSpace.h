@@ -7,12 +7,24 @@
 // The canvases must know the window's size for this to hold (Canvas::SetScreenSize); the
 // painter and the input layer each set it before they use a canvas.
 
+#include <algorithm>
+
 #include "math/Types.h"
 
 namespace dm::ui {
 
-// The canvases' reference height: layouts scale with the window's height over this.
-inline constexpr float kReferenceHeight = 720;
+// The canvases' reference screen: layouts are made for it and every window shows at least
+// this many units each way (Canvas.h).
+inline constexpr Vec2 kReferenceSize{1280, 720};
+
+// Window pixels per reference unit: by the height on a window wider than the reference, by
+// the width on a narrower one. A window folded away (no width or height) goes by the height.
+inline float ReferenceScale(Vec2 windowSize, Vec2 reference = kReferenceSize) {
+    if (reference.x <= 0 || reference.y <= 0) return 1;
+    const float byHeight = windowSize.y / reference.y;
+    if (windowSize.x <= 0 || windowSize.y <= 0) return byHeight;
+    return std::min(byHeight, windowSize.x / reference.x);
+}
 
 inline Vec2 WindowToScreen(Vec2 windowPoint, Vec2 windowSize) {
     return {windowPoint.x, windowSize.y - windowPoint.y};
@@ -25,7 +37,8 @@ inline Vec2 ScreenToWindow(Vec2 screenPoint, Vec2 windowSize) {
 
 // Reference units per window pixel, for distances the game reads in layout units.
 inline float ReferenceUnitsPerPixel(Vec2 windowSize) {
-    return windowSize.y > 0 ? kReferenceHeight / windowSize.y : 1.f;
+    const float scale = ReferenceScale(windowSize);
+    return scale > 0 ? 1 / scale : 1.f;
 }
 
 }  // namespace dm::ui

@@ -43,8 +43,6 @@ constexpr Vec2 kRudderPanFour{-20, 20};
 constexpr Vec2 kRudderPanOld{140, 20};
 constexpr Vec2 kTugSlidersOldAnchor{0.5f, 0};
 constexpr Vec2 kTugSlidersOld{-220, 140};
-constexpr Vec2 kMapMaskPods{354, 0};
-constexpr Vec2 kCameraButtonPods{-320, 0};
 constexpr Vec2 kBowThrusterPods{-490, 210};
 constexpr Vec2 kSternThrusterPods{-490, 140};
 constexpr float kTargetSpriteWidth = 40;
@@ -215,8 +213,8 @@ void ShipNew::SetUpPlayerControls() {
             }
             if (d) {
                 if (d->rudderPan) d->rudderPan->gameObject().SetActive(false);
-                MoveTo(d->mapMask, kMapMaskPods);
-                MoveTo(d->movedButton, kCameraButtonPods);
+                // The map and the view button keep their corners: the pod console fits
+                // between them on every screen the HUD lays out for.
                 if (d->thrusterSlider[0]) d->thrusterSlider[0]->GetComponent<ui::Rect>()->anchoredPosition = kBowThrusterPods;
                 if (d->thrusterSlider[1]) d->thrusterSlider[1]->GetComponent<ui::Rect>()->anchoredPosition = kSternThrusterPods;
             }

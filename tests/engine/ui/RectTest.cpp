@@ -150,10 +150,13 @@ struct ScreenCase {
     Vec2 topRightMin;  // a 100 × 50 widget 10 units in from the top-right corner
 };
 
-TEST(Canvas, ScalesWithTheScreenHeight) {
+// Wider than 16:9 by the height, narrower by the width: never less than 1280 × 720 units.
+TEST(Canvas, ScalesToShowTheWholeReferenceScreenEveryWay) {
     const std::vector<ScreenCase> cases = {
         {{1280, 720}, 1, {1280, 720}, {1170, 660}},
         {{2400, 1080}, 1.5f, {1600, 720}, {2235, 990}},
+        {{1024, 768}, 0.8f, {1280, 960}, {936, 720}},
+        {{720, 1280}, 0.5625f, {1280, 1280 / 0.5625f}, {658.125f, 1246.25f}},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.screen.x);

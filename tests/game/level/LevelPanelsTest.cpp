@@ -64,7 +64,7 @@ TEST(LevelPanels, ButtonsReachTheDisplay) {
     s.Click("PauseButton");
     EXPECT_TRUE(s.disp->pausePan->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
-    s.Click("PausePan/Resume");
+    s.Click("LevelPanels/PausePan/Resume");
     EXPECT_FALSE(s.disp->pausePan->activeSelf());
     EXPECT_EQ(Time::timeScale(), 2);
     // Unwired parts above the director are looked up when needed, and skipped when absent.
