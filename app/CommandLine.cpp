@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "content/LevelPanels.h"
+
 namespace dm::app {
 
 namespace {
@@ -69,6 +71,12 @@ const std::map<std::string_view, Setter>& ValueOptions() {
         {"--dump", Text(&Options::dumpPath)},
         {"--screenshot", Text(&Options::screenshotPath)},
         {"--view", Number<int>(&Options::view, 0, 4)},
+        {"--panel",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!content::IsLevelPanel(v)) return "expects pause, complete or lost";
+             o.panel = std::string(v);
+             return {};
+         }},
         {"--window",
          [](Options& o, std::string_view v) -> std::string {
              const auto x = v.find('x');
@@ -172,6 +180,8 @@ Running
   --window WxH          the window's size in pixels (default 1280x720)
   --view N              the level's camera view: 0 orbit, 1 bridge, 2 and 3 the starboard
                         and port bridge wings, 4 the engine room (the steamships)
+  --panel NAME          once the level runs, bring up its pause panel (pause), finish it
+                        (complete) or lose the ship (lost), as play would (for pictures)
 
 Game state (as the menu would choose; nothing is stored; the menu itself starts from the
 stored settings)

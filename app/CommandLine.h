@@ -30,6 +30,7 @@ struct Options {
     bool oceanPanel = false;  // the sea scene opens with its ocean panel (O toggles it)
     int windowWidth = 1280, windowHeight = 720;  // --window WxH
     std::optional<int> view;                     // the level's camera view once it is running
+    std::optional<std::string> panel;  // pause, complete or lost: a level's panel, for pictures
     bool help = false, version = false;
     bool trial = false;  // `dockmaster trial`: measure the ships instead of playing
 };

@@ -15,6 +15,7 @@
 #include "PlayStateDump.h"
 #include "audio/AudioDevice.h"
 #include "content/sounds/Sounds.h"
+#include "content/LevelPanels.h"
 #include "content/Overview.h"
 #include "content/camera/CameraRig.h"
 #include "content/sea/OceanPanel.h"
@@ -178,7 +179,7 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     const float frameSeconds = 1.f / o.fps;
     const auto start = Clock::now();
     auto last = start;
-    bool viewShown = false;
+    bool viewShown = false, panelShown = false;
     for (std::int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds) {
@@ -204,6 +205,8 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
         // After the step: the rig must have started before its view is changed.
         if (o.view && !viewShown && world.clock().frameCount > 1)
             viewShown = content::EnsureCameraView(world, *o.view);
+        if (o.panel && !panelShown && world.clock().frameCount > 1)
+            panelShown = content::EnsureLevelPanel(world, *o.panel);
         frontend->FinishFrame();
         if (dump) dump->AfterFrame(world);
     }

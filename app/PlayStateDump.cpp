@@ -9,6 +9,7 @@
 #include "game/bridge/Rudder.h"
 #include "game/level/GameDisp.h"
 #include "game/level/Indicator.h"
+#include "game/level/TurnPrompt.h"
 #include "game/levelgen/ProcHarbour.h"
 #include "game/sandbox/SandMgr.h"
 #include "game/sea/WaveGenerator.h"
@@ -21,6 +22,7 @@
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
 #include "store/SettingsStore.h"
+#include "ui/Canvas.h"
 #include "ui/Text.h"
 
 namespace dm::app {
@@ -228,6 +230,22 @@ void Visit(V& v, R& r) {
     v("reporting", r.reporting);
 }
 
+// The screen the HUD lays out for, and the request to turn it when it stands upright.
+struct ScreenLine {
+    bool present = false;
+    float width = 0, height = 0;  // pixels
+    bool turnPrompt = false;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, ScreenLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("width", r.width);
+    v("height", r.height);
+    v("turnPrompt", r.turnPrompt);
+}
+
 // Each tug of the level that is in play (none where the ship moors with its own thrusters).
 struct TugLine {
     bool isMaster = false;
@@ -263,6 +281,7 @@ struct DumpLine {
     SeaLine sea;
     StoreLine store;
     std::vector<TugLine> tugs;
+    ScreenLine screen;
 };
 
 template <class V, class R>
@@ -282,6 +301,7 @@ void Visit(V& v, R& r) {
     v("sea", r.sea);
     v("store", r.store);
     v("tugs", r.tugs);
+    v("screen", r.screen);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -352,6 +372,18 @@ StoreLine Store(const World& world) {
     line.pending = static_cast<std::int32_t>(store->pendingCount());
     const auto notices = world.FindObjectsOfType<StoreNotice>();
     line.reporting = !notices.empty() && notices.front()->isReporting();
+    return line;
+}
+
+ScreenLine Screen(const World& world) {
+    ScreenLine line;
+    const TurnPrompt* prompt = world.FindObjectOfType<TurnPrompt>();
+    const ui::Canvas* canvas = prompt ? prompt->GetComponent<ui::Canvas>() : nullptr;
+    if (!canvas) return line;
+    line.present = true;
+    line.width = canvas->screenSize.x;
+    line.height = canvas->screenSize.y;
+    line.turnPrompt = prompt->isShown();
     return line;
 }
 
@@ -492,6 +524,7 @@ void PlayStateDump::Write(const World& world) {
     line.sea = Sea(world);
     line.store = Store(world);
     line.tugs = Tugs(world);
+    line.screen = Screen(world);
     out_ << ToJson(line) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }

@@ -29,9 +29,14 @@ constexpr Color kCover{0.02f, 0.04f, 0.06f, 0.8f};
 constexpr Color kResultCover{0.02f, 0.04f, 0.06f, 0.55f};
 constexpr Color kLoadingCover{0.02f, 0.04f, 0.06f, 1};
 constexpr int kTitleFontSize = 40;
-constexpr Vec2 kTitleSize{760, 110};
-constexpr Vec2 kTitleAt{0, -95};
+// Hung from the top edge, over the sky, with room for the three lines of a result.
+constexpr Vec2 kTitleSize{860, 200};
+constexpr Vec2 kTitleAt{0, -40};
 constexpr float kBeepPitch = 1.2f;
+
+constexpr std::string_view kPausePanel = "pause";
+constexpr std::string_view kCompletePanel = "complete";
+constexpr std::string_view kLostPanel = "lost";
 
 // The pause, result and loading panels lie over the whole HUD, whatever is built after
 // them, and take every press: while one shows, nothing beneath can be worked.
@@ -43,6 +48,14 @@ constexpr Vec2 kCaptionSize{600, 100};
 constexpr int kCaptionFontSize = 48;
 constexpr float kButtonsY = -40;
 constexpr float kButtonSpread = 180;
+constexpr float kTwoButtonSpread = 100;
+// The card behind a caption and its buttons, and the taller one of the completion panel,
+// which reaches up round the title line and the result written on it.
+constexpr Vec2 kCardSize{640, 280};
+constexpr Vec2 kCardAt{0, 20};
+constexpr float kResultCardWidth = 860;
+constexpr float kResultCardTop = 20;     // below the screen's top edge
+constexpr float kResultCardBelow = 110;  // below the screen's middle, round the buttons
 
 // A full-screen panel that takes the pointer, so nothing behind it can be pressed; hidden.
 ui::Rect& Cover(World& world, const char* name, ui::Rect& canvas, Color color) {
@@ -52,6 +65,22 @@ ui::Rect& Cover(World& world, const char* name, ui::Rect& canvas, Color color) {
     panel::Picture(r, "panel", color);
     r.gameObject().SetActive(false);
     return r;
+}
+
+// The card a panel's caption and buttons stand on; the cover under it takes the presses.
+void Card(World& world, ui::Rect& pan, Vec2 size, Vec2 at) {
+    ui::Rect& card = panel::Widget(world, "Card", pan, size, at);
+    panel::Picture(card, "rounded_box", panel::kConsole, false);
+}
+
+// From the screen's middle up to its top edge, whatever the screen's height.
+void ResultCard(World& world, ui::Rect& pan) {
+    ui::Rect& card = ui::CreateWidget(world, "Card", &pan);
+    card.SetAnchors({0.5f, 0.5f}, {0.5f, 1});
+    card.pivot = {0.5f, 1};
+    card.sizeDelta = {kResultCardWidth, kResultCardBelow - kResultCardTop};
+    card.anchoredPosition = {0, -kResultCardTop};
+    panel::Picture(card, "rounded_box", panel::kConsole, false);
 }
 
 // A button that calls one of the display's operations; the binding goes with the display.
@@ -64,7 +93,7 @@ ui::Button& Press(World& world, const char* name, ui::Rect& parent, Vec2 at, con
 
 // Exit and replay under the caption, with next between them when offered.
 GameObject* ResultButtons(World& world, ui::Rect& pan, GameDisp& display, bool withNext) {
-    const float spread = withNext ? kButtonSpread : kButtonSpread / 2;
+    const float spread = withNext ? kButtonSpread : kTwoButtonSpread;
     Press(world, "Exit", pan, {-spread, kButtonsY}, "EXIT", display, &GameDisp::ExitGame);
     Press(world, "Replay", pan, {spread, kButtonsY}, "REPLAY", display, &GameDisp::Replay);
     if (!withNext) return nullptr;
@@ -97,6 +126,7 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     ui::Rect& panels = *over.rect();
 
     ui::Rect& pausePan = Cover(world, "PausePan", panels, kCover);
+    Card(world, pausePan, kCardSize, kCardAt);
     panel::Label(world, "PauseCaption", pausePan, kCaptionSize, kCaptionAt, "PAUSE",
                  kCaptionFontSize);
     Press(world, "Resume", pausePan, {0, kButtonsY}, "RESUME", display, &GameDisp::NoPause);
@@ -108,10 +138,12 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
 
     // The result itself is written on the title line, drawn over this panel.
     ui::Rect& completePan = Cover(world, "CompletePan", panels, kResultCover);
+    ResultCard(world, completePan);
     display.nextButton = ResultButtons(world, completePan, display, true);
     display.completePan = &completePan.gameObject();
 
     ui::Rect& endPan = Cover(world, "EndPan", panels, kResultCover);
+    Card(world, endPan, kCardSize, kCardAt);
     panel::Label(world, "EndCaption", endPan, kCaptionSize, kCaptionAt, "SHIP LOST",
                  kCaptionFontSize);
     ResultButtons(world, endPan, display, false);
@@ -121,6 +153,8 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
         // Across the top, over the sky: never over the goal ahead, which lies on the sea.
         ui::Text& title = panel::Label(world, "Title", panels, kTitleSize, kTitleAt, "",
                                        kTitleFontSize, panel::kCaption, panel::kTopCentre);
+        title.rect()->pivot = panel::kTopCentre;
+        title.alignment = ui::TextAlignment::UpperCenter;
         display.titleText = &title;
     }
 
@@ -135,6 +169,24 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     display.spark = &panel::Sound(sounds, "spark", false);
 
     WireLevelHooks(world, display);
+}
+
+bool IsLevelPanel(std::string_view name) {
+    return name == kPausePanel || name == kCompletePanel || name == kLostPanel;
+}
+
+bool EnsureLevelPanel(World& world, std::string_view name) {
+    GameDisp* display = world.FindObjectOfType<GameDisp>();
+    if (!display || !display->isLevel) return true;
+    // Once the level runs and its opening title has gone, as a player would come to it.
+    if (!display->ship) return false;
+    if (const ui::Text* title = display->titleText.get(); title && !title->text.empty()) {
+        return false;
+    }
+    if (name == kPausePanel) display->GamePause();
+    if (name == kCompletePanel) display->Complete();
+    if (name == kLostPanel) display->ShipCollision();
+    return true;
 }
 
 void WireLevelHooks(World& world, GameDisp& display) {

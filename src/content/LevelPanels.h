@@ -9,6 +9,8 @@ class Rect;
 }
 }  // namespace dm
 
+#include <string_view>
+
 namespace dm::content {
 
 // On `canvas`: the time-multiplier and pause buttons. Over it, on a canvas of their own (so
@@ -21,6 +23,13 @@ namespace dm::content {
 // looks up when the moment comes, so the order of building does not matter. Marks the
 // display as playing a level, so its title and the first-levels monitor start.
 void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas);
+
+// For pictures of a level's panels: "pause" pauses as the II button does, "complete" finishes
+// the level as reaching the goal does, "lost" loses the ship as foundering does. Each waits
+// until the level runs and its opening title has gone; true once done, or when no level is
+// open to do it in.
+bool IsLevelPanel(std::string_view name);
+bool EnsureLevelPanel(World& world, std::string_view name);
 
 // The failure hooks alone: camera steps, the under-water look, search lights, ship lights.
 void WireLevelHooks(World& world, GameDisp& display);
