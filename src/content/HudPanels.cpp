@@ -51,6 +51,10 @@ constexpr Vec2 kGaugeAt{12, -130};
 constexpr Vec2 kGaugeBar{156, 10};
 constexpr Vec2 kMarkerSize{120, 48};
 
+// Under the time and pause buttons, with room to turn: it turns with the wind off the bow.
+constexpr Vec2 kWindDialSize{90, 90};
+constexpr Vec2 kWindDialAt{-72, -150};
+
 // The map: the ship sits low in the window, the camera's picture is twice the window a side
 // (the camera sees 2000 m above and below the ship at scale 1, the window 2000 m in all).
 // In the screen's bottom-right corner, whatever its shape; pivot at the window's bottom-left.
@@ -63,6 +67,9 @@ constexpr float kMapCameraDepth = -10;  // drawn into its picture before the mai
 constexpr Vec2 kZoomButton{36, 36};
 
 constexpr Vec2 kSliderSize{160, 24};
+// Left of the console, from the bottom centre, over the widest lever pan beside it.
+constexpr Vec2 kBowThrusterAt{-490, 300};
+constexpr Vec2 kSternThrusterAt{-490, 240};
 constexpr Vec2 kHandleSize{30, 30};
 constexpr float kBarThickness = 0.6f;  // the bars are 20 wide; 12 units on screen
 // A full bar (240 long) reaches the end of the slider's half.
@@ -128,7 +135,8 @@ void BuildGoalMarker(World& world, Indicator& indicator, ui::Rect& canvas) {
 }
 
 void BuildWindDial(World& world, GameDisp& display, ui::Rect& canvas) {
-    ui::Rect& dial = panel::Widget(world, "WindDial", canvas, {90, 90}, {-60, -130}, kTopRight);
+    ui::Rect& dial =
+        panel::Widget(world, "WindDial", canvas, kWindDialSize, kWindDialAt, kTopRight);
     panel::Picture(dial, "pod_dial", panel::kFace, false);
     ui::Rect& stick = panel::Widget(world, "WindStick", dial, {18, 70}, {0, 0});
     panel::Picture(stick, "arrow", panel::kLockBar, false);
@@ -252,8 +260,8 @@ void BuildHudPanels(World& world, GameDisp& display, ui::Rect& canvas) {
     }
     BuildWindDial(world, display, canvas);
     BuildMap(world, display, canvas);
-    ThrusterSlider(world, display, canvas, "BowThruster", {-490, 250}, 0);
-    ThrusterSlider(world, display, canvas, "SternThruster", {-490, 180}, 1);
+    ThrusterSlider(world, display, canvas, "BowThruster", kBowThrusterAt, 0);
+    ThrusterSlider(world, display, canvas, "SternThruster", kSternThrusterAt, 1);
     BuildButtons(world, display, canvas);
 
     GameObject& sounds = world.CreateObject("HudSounds");

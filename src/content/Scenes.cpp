@@ -13,9 +13,9 @@
 #include "content/ships/ShipCatalog.h"
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "game/level/TurnPrompt.h"
 #include "game/ship/Z_Maker.h"
 #include "game/ship/Z_Parent.h"
-#include "game/level/TurnPrompt.h"
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialController.h"
 #include "game/state/ObjContainer.h"
@@ -59,8 +59,8 @@ void Phone(World& w, const char* name, ui::Rect& parent, Vec2 at, bool lying) {
     const auto across = [lying](Vec2 v) { return lying ? Vec2{v.y, v.x} : v; };
     ui::Rect& body = panel::Widget(w, name, parent, across(kPhoneSize), at);
     panel::Picture(body, "rounded_box", panel::kFace, false);
-    ui::Rect& screen = panel::Widget(w, std::string(name) + "Screen", body,
-                                     across(kPhoneScreenSize), {0, 0});
+    ui::Rect& screen =
+        panel::Widget(w, std::string(name) + "Screen", body, across(kPhoneScreenSize), {0, 0});
     panel::Picture(screen, "", kPhoneScreen, false);
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 constexpr Vec2 kBottomLeft{0, 0};
 constexpr Vec2 kGroupSize{190, 380};
-constexpr Vec2 kGroupHome{12, 80};  // from the screen's bottom-left corner
+// From the screen's bottom-left corner, over the camera buttons.
+constexpr Vec2 kGroupHome{12, 140};
 
 constexpr Vec2 kSliderSize{40, 240};
 constexpr float kSliderX = 52;  // either side of the group's middle

@@ -45,6 +45,7 @@ struct LevelOptions {
     const char* chart = nullptr;  // text stored under "Tmp" before the scene loads
     std::string storePath{};      // a settings file that outlives the run; in memory if empty
     float timeOfDay = 0.5f;       // the day slider: 0 sunrise, 0.25 noon, 0.75 midnight
+    Vec2 window = kWindow;        // pixels
 };
 
 inline RigOptions RigFor(const LevelOptions& o) {
@@ -55,9 +56,11 @@ inline RigOptions RigFor(const LevelOptions& o) {
 }
 
 struct SeaLevel : GameRig {
-    explicit SeaLevel(const LevelOptions& o) : GameRig(RigFor(o)) {
+    Vec2 window;
+
+    explicit SeaLevel(const LevelOptions& o) : GameRig(RigFor(o)), window(o.window) {
         if (o.chart) store->SetString(keys::kTmp, o.chart);
-        Input::Of(world)->SetWindowSize(static_cast<int>(kWindow.x), static_cast<int>(kWindow.y));
+        SizeWindow();
         GameManager& gm = OpenMenu();
         gm.shipInd = o.ship;
         gm.levelDiff = o.level;
@@ -70,7 +73,12 @@ struct SeaLevel : GameRig {
         gm.isSandBox = o.sandbox;
         gm.timeOfDay = o.timeOfDay;
         world.LoadSceneNow(o.scene);
+        SizeWindow();  // the scene's own canvases learn it too
         Frames(2);
+    }
+
+    void SizeWindow() {
+        Input::Of(world)->SetWindowSize(static_cast<int>(window.x), static_cast<int>(window.y));
     }
 
     void Frames(int n) {
@@ -91,7 +99,7 @@ struct SeaLevel : GameRig {
     void Tap(GameObject& widget, Vec2 local = {0, 0}) {
         const ui::Rect& r = *widget.GetComponent<ui::Rect>();
         const Vec2 at = ui::ScreenToWindow(
-            r.LocalToScreenPoint(local == Vec2{0, 0} ? r.localRect().center() : local), kWindow);
+            r.LocalToScreenPoint(local == Vec2{0, 0} ? r.localRect().center() : local), window);
         Input::Of(world)->PointerDown(Input::kMousePointer, at);
         Frames(2);
         Input::Of(world)->PointerUp(Input::kMousePointer, at);

@@ -34,13 +34,14 @@ struct LeverPanLayout {
     Vec2 position;
     bool startLocked;
     Orders rpm;
+    float scale = 1;  // the four levers drawn a little smaller, to fit between helm and map
 };
 
 constexpr LeverPanLayout kLayouts[] = {
     {"TelegraphSingle", 1, {-230, 20}, false, {-90, -70, -45, -25, 0, 25, 45, 70, 100}},
     {"TelegraphDouble", 2, {-300, 20}, false, {-85, -65, -45, -25, 0, 25, 50, 75, 100}},
     {"TelegraphThree", 3, {-210, 20}, false, {-80, -60, -40, -20, 0, 25, 50, 75, 100}},
-    {"TelegraphFour", 4, {382, 20}, false, {-80, -60, -40, -20, 0, 20, 45, 70, 95}},
+    {"TelegraphFour", 4, {100, 20}, false, {-80, -60, -40, -20, 0, 20, 45, 70, 95}, 0.9f},
     // Slow steam engines; only the inner pair of its four screws goes astern.
     {"TelegraphOld", 4, {-220, 10}, true, {-60, -45, -30, -15, 0, 20, 40, 60, 80}},
 };
@@ -102,6 +103,7 @@ GameObject& BuildTextPan(World& world, ui::Rect& parent, const LeverPanLayout& l
     const float width = kLeverPitch * static_cast<float>(n);
     const float height = kLeverSize.y + (n > 1 ? kLockRow : 0.f);
     ui::Rect& root = PanelRoot(world, layout.name, parent, {width, height}, layout.position, false);
+    root.transform().localScale = {layout.scale, layout.scale, 1};
     DoubleTelegr& t = AddTelegraph(root.gameObject(), layout);
 
     for (int i = 0; i < n; ++i) {

@@ -4,9 +4,10 @@
 // Layouts are made for a reference screen of 1280 × 720, and every screen shows at least that
 // much: a screen wider than 16:9 scales with its height and shows more units across, a
 // narrower one (4:3, or a window stood on end) scales with its width and shows more units up.
-// So a layout that fits 1280 × 720 fits every screen, corners and edges moving apart. The canvas's own Rect
-// is driven: it covers the whole screen, whatever its anchors say, and its Transform is not
-// read. A canvas below another canvas is a root of its own.
+// So a layout that fits 1280 × 720 fits every screen, corners and edges moving apart.
+//
+// The canvas's own Rect is driven: it covers the whole screen, whatever its anchors say, and
+// its Transform is not read. A canvas below another canvas is a root of its own.
 //
 // Draw order: canvases by sortOrder, then in creation order; inside one, each object before
 // its children and earlier siblings before later ones. The pointer hits in the reverse order,

@@ -39,10 +39,8 @@ constexpr float kMooredDamping = 1;
 // each telegraph pan.
 constexpr Vec2 kRudderPanLiner{175, 20};
 constexpr Vec2 kRudderPanThree{140, 20};
-constexpr Vec2 kRudderPanFour{-20, 20};
+constexpr Vec2 kRudderPanFour{-280, 20};
 constexpr Vec2 kRudderPanOld{140, 20};
-constexpr Vec2 kTugSlidersOldAnchor{0.5f, 0};
-constexpr Vec2 kTugSlidersOld{-220, 140};
 constexpr Vec2 kBowThrusterPods{-490, 210};
 constexpr Vec2 kSternThrusterPods{-490, 140};
 constexpr float kTargetSpriteWidth = 40;
@@ -237,11 +235,8 @@ void ShipNew::SetUpPlayerControls() {
             switch (doubleTelegraphPan) {
                 case DoubleTelegraphPan::Three: MoveTo(d->rudderPan, kRudderPanThree); break;
                 case DoubleTelegraphPan::Four: MoveTo(d->rudderPan, kRudderPanFour); break;
+                // The low historic pan leaves the tug controls room at their home above it.
                 case DoubleTelegraphPan::Old:
-                    if (ui::Rect* group = d->tugSlidersAssy.get()) {
-                        group->SetAnchors(kTugSlidersOldAnchor);
-                        group->anchoredPosition = kTugSlidersOld;
-                    }
                     MoveTo(d->rudderPan, kRudderPanOld);
                     break;
                 default: break;

@@ -38,7 +38,7 @@ const ConsoleCase kConsoles[] = {
     {"single", Console::Lever, LeverPan::Single, content::kRudderPanHome},
     {"double", Console::Lever, LeverPan::Double, content::kRudderPanHome},
     {"three", Console::Lever, LeverPan::Three, {140, 20}},
-    {"four", Console::Lever, LeverPan::Four, {-20, 20}},
+    {"four", Console::Lever, LeverPan::Four, {-280, 20}},
     {"historic", Console::Lever, LeverPan::Old, {140, 20}},
     {"liner", Console::Liner, LeverPan::Single, {175, 20}},
     {"pods", Console::Pods, LeverPan::Single, content::kRudderPanHome},
@@ -107,13 +107,14 @@ TEST(BridgePanels, EachPanClearsTheHelmWhereTheShipPutsIt) {
 
 TEST(BridgePanels, HistoricPanLeavesRoomForTheTugSlidersAboveIt) {
     test::BridgeScene s;
+    GameDisp& display = s.world.CreateObject("GameDisp").AddComponent<GameDisp>();
     GameObject& pan = content::BuildTelegraphPan(s.world, s.screen(), LeverPan::Old);
     pan.SetActive(true);
     const ui::Box box = pan.GetComponent<ui::Rect>()->ScreenBounds();
-    const Vec2 sliders = Vec2(640, 0) + Vec2(-220, 140);
-    EXPECT_LT(box.max().y, sliders.y);
-    EXPECT_LT(box.min.x, sliders.x);
-    EXPECT_GT(box.max().x, sliders.x);
+    const content::TugHud hud = content::BuildTugHud(s.world, display, s.screen());
+    const ui::Box sliders = hud.assy->ScreenBounds();
+    EXPECT_LT(box.max().y, sliders.min.y);
+    EXPECT_LT(box.min.x, sliders.max().x);  // the pan reaches in under them
 }
 
 TEST(BridgePanels, PodPanelsSpanTheBottomBetweenTheMovedThrusterSliders) {
@@ -129,9 +130,9 @@ TEST(BridgePanels, PodPanelsSpanTheBottomBetweenTheMovedThrusterSliders) {
 }
 
 // Every tug control shown at once, as a moored departure has them, beside each console the
-// ship's set-up may show, on a desktop's screen and on a wide phone's.
+// ship's set-up may show, on a desktop's screen, on wide phones' and on a 4:3 tablet's.
 TEST(BridgePanels, TugControlsStayOnScreenClearOfEveryConsole) {
-    const Vec2 screens[] = {{1280, 720}, {2340, 1080}};
+    const Vec2 screens[] = {{1280, 720}, {2340, 1080}, {2400, 1080}, {1024, 768}};
     for (const Vec2 screen : screens) {
         for (const ConsoleCase& c : kConsoles) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(screen.x)));
@@ -144,10 +145,6 @@ TEST(BridgePanels, TugControlsStayOnScreenClearOfEveryConsole) {
             helm.anchoredPosition = c.helmAt;
             helm.gameObject().SetActive(c.kind != Console::Pods);
             const content::TugHud hud = content::BuildTugHud(s.world, display, s.screen());
-            if (c.pan == LeverPan::Old) {  // where the ship's set-up puts the group
-                hud.assy->SetAnchors({0.5f, 0});
-                hud.assy->anchoredPosition = {-220, 140};
-            }
             std::vector<ui::Rect*> pieces;
             for (ui::Rect* r : hud.assy->gameObject().GetComponentsInChildren<ui::Rect>(true)) {
                 r->gameObject().SetActive(true);
