@@ -35,6 +35,15 @@ TEST(CommandLine, ReadsTheWindowAndTheView) {
     EXPECT_FALSE(plain.view.has_value());
 }
 
+TEST(CommandLine, ReadsTheLevelPanelToBringUp) {
+    for (const char* name : {"pause", "complete", "lost"}) {
+        const auto p = ParseCommandLine({"--panel", name});
+        ASSERT_EQ(p.error, "") << name;
+        EXPECT_EQ(p.options.panel, name);
+    }
+    EXPECT_FALSE(ParseCommandLine({}).options.panel.has_value());
+}
+
 TEST(CommandLine, RejectsWhatCannotBeMeant) {
     for (std::vector<std::string_view> args : std::vector<std::vector<std::string_view>>{
              {"--level", "60"},
@@ -64,6 +73,9 @@ TEST(CommandLine, RejectsWhatCannotBeMeant) {
              {"--window", "1280"},
              {"--window", "100x100"},
              {"--window", "wide"},
+             {"--panel", "menu"},
+             {"--panel", "Pause"},
+             {"--panel"},
          }) {
         const auto parsed = ParseCommandLine(args);
         EXPECT_NE(parsed.error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "content/LevelPanels.h"
 #include "core/Time.h"
 #include "game/bridge/Rudder.h"
 #include "game/camera/CamMgr.h"
@@ -75,6 +76,7 @@ struct HudLevel : SeaLevel {
                     .traffic = 0,
                     .storm = kWindyStorm,
                     .window = s.window}) {}
+    ~HudLevel() { Time::SetTimeScale(1); }  // a finished or paused level stopped the clock
 
     GameObject* HitAt(Vec2 screenPoint) {
         return world.Service<ui::EventSystem>()->Raycast(screenPoint);
@@ -310,7 +312,32 @@ TEST(HudLayout, AnUprightWindowLeavesAFinishedLevelsResultAlone) {
     s.Frames(1);
     EXPECT_TRUE(s.world.FindObjectOfType<TurnPrompt>()->isShown());
     EXPECT_FALSE(s.display().pausePan->activeSelf());
-    Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace dm::app
+
+namespace dm::app {
+namespace {
+
+// The pictures' way to a panel: it waits for the opening title, then does as play would.
+TEST(HudLayout, APanelAskedForComesOnceTheOpeningTitleHasGone) {
+    struct Case {
+        const char* name;
+        bool paused, decided, lost;
+    };
+    for (const Case c : {Case{"pause", true, false, false}, Case{"complete", false, true, false},
+                         Case{"lost", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        HudLevel s(kConsoles[0], kShapes[0]);
+        EXPECT_FALSE(content::EnsureLevelPanel(s.world, c.name)) << "over the opening title";
+        EXPECT_FALSE(s.display().offGame || s.display().pausePan->activeSelf());
+        s.GameSeconds(4);
+        EXPECT_TRUE(content::EnsureLevelPanel(s.world, c.name));
+        EXPECT_EQ(s.display().pausePan->activeSelf(), c.paused);
+        EXPECT_EQ(s.display().offGame, c.decided);
+        EXPECT_EQ(s.display().isEnd, c.lost);
+    }
 }
 
 }  // namespace
