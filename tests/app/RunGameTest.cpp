@@ -70,6 +70,27 @@ TEST_F(RunGameTest, DumpWritesALinePerSecondOfGameTime) {
     EXPECT_NE(lines[2].find("\"levelDiff\":8"), std::string::npos) << lines[2];
 }
 
+// Paused once its three-second title has gone, the level's clock stops: no more lines than
+// the seconds it ran, of the eight asked for.
+TEST_F(RunGameTest, APanelAskedForComesOnceTheLevelRunsAndTheScreenIsInTheDump) {
+    Options o = Headless();
+    o.seconds = 8;
+    o.level = 2;
+    o.panel = "pause";
+    o.dumpPath = (dir / "run.jsonl").string();
+    fs::create_directories(dir);
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(o, err), kExitOk) << err.str();
+    const auto lines = Lines(*o.dumpPath);
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_LE(lines.size(), 5u);
+    EXPECT_NE(
+        lines.back().find(
+            "\"screen\":{\"present\":true,\"width\":1280,\"height\":720,\"turnPrompt\":false}"),
+        std::string::npos)
+        << lines.back();
+}
+
 TEST_F(RunGameTest, TheRobotChainsLevelsAndTheirResultsReachTheStore) {
     Options o = Headless();
     o.robot = true;
