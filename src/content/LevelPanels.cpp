@@ -176,10 +176,10 @@ bool IsLevelPanel(std::string_view name) {
 }
 
 bool EnsureLevelPanel(World& world, std::string_view name) {
+    // Once a level runs (the menu may still be up) and its opening title has gone, as a
+    // player would come to it.
     GameDisp* display = world.FindObjectOfType<GameDisp>();
-    if (!display || !display->isLevel) return true;
-    // Once the level runs and its opening title has gone, as a player would come to it.
-    if (!display->ship) return false;
+    if (!display || !display->isLevel || !display->ship) return false;
     if (const ui::Text* title = display->titleText.get(); title && !title->text.empty()) {
         return false;
     }

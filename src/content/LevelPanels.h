@@ -26,8 +26,7 @@ void BuildLevelPanels(World& world, GameDisp& display, ui::Rect& canvas);
 
 // For pictures of a level's panels: "pause" pauses as the II button does, "complete" finishes
 // the level as reaching the goal does, "lost" loses the ship as foundering does. Each waits
-// until the level runs and its opening title has gone; true once done, or when no level is
-// open to do it in.
+// until a level runs and its opening title has gone; true once done.
 bool IsLevelPanel(std::string_view name);
 bool EnsureLevelPanel(World& world, std::string_view name);
 

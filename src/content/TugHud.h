@@ -1,6 +1,6 @@
 #pragma once
-// The tug controls of the display, at the left of the screen above the view button (or, for
-// the historic telegraph, where the ship's set-up moves them): a power slider for each tug,
+// The tug controls of the display, at the left of the screen above the view and recentre
+// buttons, clear of every console beside them: a power slider for each tug,
 // blue for the master at the bow and yellow for the stern, each with its push (green) and
 // pull (red) bars and a "MOORED" label; LOCK between them, with the bar that shows it on;
 // the side button with its "PORT" and "STBD" indicators; and "RELEASE" for departures. Every
