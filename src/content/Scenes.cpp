@@ -33,12 +33,12 @@ constexpr Color kNoticeColor{1, 0.82f, 0.3f, 1};
 
 // Over every panel and the advert banner, under a full-screen advert card.
 constexpr int kTurnPromptSortOrder = 950;
-constexpr Color kTurnCover{0.02f, 0.04f, 0.06f, 0.96f};
+constexpr Color kTurnCover{0.02f, 0.04f, 0.06f, 1};
 constexpr Color kPhoneScreen{0.08f, 0.2f, 0.3f, 1};
-constexpr Vec2 kPhoneSize{150, 270};
-constexpr Vec2 kPhoneScreenSize{120, 220};
-constexpr float kPhonesApart = 230;
-constexpr float kPhonesY = 170;
+constexpr Vec2 kPhoneSize{190, 340};
+constexpr Vec2 kPhoneScreenSize{156, 284};
+constexpr float kPhonesApart = 270;
+constexpr float kPhonesY = 200;
 
 // A strip across the top of the screen, over everything, for as long as the run lasts.
 void AddStoreNotice(World& w) {
@@ -74,7 +74,7 @@ void AddTurnPrompt(World& w) {
     cover.sizeDelta = {0, 0};
     panel::Picture(cover, "panel", kTurnCover);  // takes every press
     Phone(w, "PhoneUpright", cover, {-kPhonesApart, kPhonesY}, false);
-    ui::Rect& arrow = panel::Widget(w, "TurnArrow", cover, {60, 90}, {0, kPhonesY});
+    ui::Rect& arrow = panel::Widget(w, "TurnArrow", cover, {80, 120}, {0, kPhonesY});
     arrow.transform().SetLocalEulerAngles({0, 0, -90});  // from the upright to the lying one
     panel::Picture(arrow, "arrow", panel::kLockBar, false);
     Phone(w, "PhoneLying", cover, {kPhonesApart, kPhonesY}, true);
