@@ -258,6 +258,11 @@ TEST(HudLayout, ADragOnTheHelmAfterAFinishPressesNoResultButton) {
         EXPECT_TRUE(held->completePan->activeSelf());
         EXPECT_FALSE(held->loadPan->activeSelf());
         EXPECT_EQ(helm.rudderSetAngle, ordered);
+
+        // Escape held over the result pauses nothing: a resume would set the clock going.
+        held->GamePause();
+        EXPECT_FALSE(held->pausePan->activeSelf());
+        EXPECT_EQ(Time::timeScale(), 0);
     }
 }
 

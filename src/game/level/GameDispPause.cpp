@@ -27,8 +27,10 @@ void Show(const Ref<GameObject>& object, bool shown) {
 
 void GameDisp::GamePause() {
     Show(exitButton, false);
-    // A ship going down is not paused: the sequence plays out.
+    // A ship going down is not paused: the sequence plays out. A finished level's clock is
+    // stopped already, and resuming from a pause over its result would start it again.
     if (isEnd) return;
+    if (const GameObject* done = completePan.get(); done && done->activeSelf()) return;
     Time::SetTimeScale(0);
     AudioListener::SetMasterVolume(0);
     Show(pausePan, true);
