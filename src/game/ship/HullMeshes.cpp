@@ -1,8 +1,11 @@
 #include "game/ship/HullMeshes.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "core/GameObject.h"
+#include "core/Transform.h"
 #include "math/Mesh.h"
 #include "render/MeshFilter.h"
 
@@ -10,6 +13,107 @@ namespace dm {
 
 std::vector<MeshFilter*> MeshPartsOf(const GameObject& model) {
     return model.GetComponentsInChildren<MeshFilter>(true);
+}
+
+namespace {
+
+// The point of triangle abc nearest p (by its regions: corners, edges, face).
+Vec3 ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vec3 bp = p - b;
+    const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vec3 cp = p - c;
+    const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) {
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
+    const float denom = va + vb + vc;
+    if (!(denom > 0)) return a;  // a triangle with no area: its first corner
+    return a + ab * (vb / denom) + ac * (vc / denom);
+}
+
+float SquaredDistance(const Vec3& a, const Vec3& b) {
+    const Vec3 d = a - b;
+    return glm::dot(d, d);
+}
+
+struct Candidate {
+    MeshFilter* part;
+    Mat4 toWorld;
+    float nearest;  // no point of the part lies closer than this
+};
+
+// A sphere round the part's bounds, in world space: the least distance any of its points can be.
+float LeastDistance(const Mesh& mesh, const Mat4& toWorld, const Vec3& world) {
+    const Bounds& b = mesh.bounds();
+    const Vec3 centre = Vec3(toWorld * Vec4(b.center, 1));
+    const float scale = std::max({glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])),
+                                  glm::length(Vec3(toWorld[2]))});
+    return std::max(0.f, glm::length(world - centre) - glm::length(b.extents) * scale);
+}
+
+}  // namespace
+
+SurfacePoint NearestSurfacePoint(const std::vector<MeshFilter*>& parts, const Vec3& world) {
+    std::vector<Candidate> candidates;
+    for (MeshFilter* part : parts) {
+        if (!part || !part->mesh || part->mesh->vertexCount() == 0) continue;
+        const Mat4 toWorld = part->transform().localToWorldMatrix();
+        candidates.push_back({part, toWorld, LeastDistance(*part->mesh, toWorld, world)});
+    }
+    // Nearest first, so the parts that cannot beat the best found are never opened.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.nearest < b.nearest; });
+    SurfacePoint best;
+    float bestD2 = std::numeric_limits<float>::infinity();
+    std::vector<Vec3> w;
+    for (const Candidate& c : candidates) {
+        if (c.nearest * c.nearest > bestD2) break;
+        const Mesh& mesh = *c.part->mesh;
+        const std::vector<Vec3>& local = mesh.vertices();
+        w.resize(local.size());
+        for (std::size_t i = 0; i < local.size(); ++i)
+            w[i] = Vec3(c.toWorld * Vec4(local[i], 1));
+        const std::vector<std::int32_t>& tris = mesh.triangles();
+        const auto consider = [&](const Vec3& onSurface,
+                                  std::initializer_list<std::size_t> corners) {
+            const float d2 = SquaredDistance(onSurface, world);
+            if (!(d2 < bestD2)) return;
+            bestD2 = d2;
+            best.found = true;
+            best.point = onSurface;
+            float nearestCorner = std::numeric_limits<float>::infinity();
+            for (std::size_t k : corners) {
+                const float dk = SquaredDistance(w[k], onSurface);
+                if (dk < nearestCorner) {
+                    nearestCorner = dk;
+                    best.vertex = w[k];
+                }
+            }
+        };
+        if (tris.empty()) {
+            for (std::size_t i = 0; i < w.size(); ++i)
+                consider(w[i], {i});
+            continue;
+        }
+        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+            const auto i0 = static_cast<std::size_t>(tris[t]);
+            const auto i1 = static_cast<std::size_t>(tris[t + 1]);
+            const auto i2 = static_cast<std::size_t>(tris[t + 2]);
+            if (i0 >= w.size() || i1 >= w.size() || i2 >= w.size()) continue;
+            consider(ClosestOnTriangle(world, w[i0], w[i1], w[i2]), {i0, i1, i2});
+        }
+    }
+    return best;
 }
 
 Mesh* OwnMeshes::Writable(MeshFilter& part) {

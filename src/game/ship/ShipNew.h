@@ -224,6 +224,8 @@ public:
     void SelectDeformationParts();
     bool HasDepthTable() const;
     void Deformation(const Collision& collision, bool isTargetCollision);
+    // Where a contact's dent goes: on the model, where it would have been touched.
+    Vec3 DentCentre(const Vec3& contactPoint) const;
     void DeformMeshParts(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
     void BombDeformation(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
     struct DentShape {
