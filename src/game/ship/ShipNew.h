@@ -180,6 +180,8 @@ public:
     std::size_t DentedVertices() const { return ownMeshes_.movedCount(); }
     // Broken in two: the break-up has begun.
     bool IsSplit() const { return isSplitting_; }
+    // The deformation test has had this ship's contact and is on its way to the next ship.
+    bool HadDeformTestContact() const { return deformRobotStarted_; }
 
     // ----- effects (ShipEffects.cpp)
     void ShipHighQualityRenderSet();
