@@ -180,6 +180,8 @@ public:
     std::size_t DentedVertices() const { return ownMeshes_.movedCount(); }
     // Broken in two: the break-up has begun.
     bool IsSplit() const { return isSplitting_; }
+    // Buoyancy points of the whole ship: the hull's, and once broken the stern section's own.
+    std::size_t FloatPointCount() const { return floatPos.size() + (sternFloats_ ? 1 : 0); }
     // The deformation test has had this ship's contact and is on its way to the next ship.
     bool HadDeformTestContact() const { return deformRobotStarted_; }
 
@@ -265,6 +267,7 @@ private:
     bool isLost_ = false;      // foundered or capsized: no contact damages again
     bool isSplitting_ = false;  // the break-up has started; it runs once
     float breakLine_ = 0;       // z of the break, in the ship's frame
+    bool sternFloats_ = false;         // the stern section floats on a point of its own
     bool deformRobotStarted_ = false;  // the deformation test is on its way to the next ship
     SubscriptionId daySwitchSubscription_ = 0;
 
