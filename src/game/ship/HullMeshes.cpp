@@ -1,6 +1,7 @@
 #include "game/ship/HullMeshes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -61,6 +62,20 @@ float LeastDistance(const Mesh& mesh, const Mat4& toWorld, const Vec3& world) {
     return std::max(0.f, glm::length(world - centre) - glm::length(b.extents) * scale);
 }
 
+// Turns, moves and scales alike on every axis: distances in its frame are the world's, scaled.
+bool IsSimilarity(const Mat4& m, float& scale) {
+    constexpr float kTolerance = 1e-4f;
+    const Vec3 x(m[0]), y(m[1]), z(m[2]);
+    scale = glm::length(x);
+    if (!(scale > 0)) return false;
+    const float tolerance = kTolerance * scale * scale;
+    return std::abs(glm::dot(y, y) - scale * scale) < tolerance &&
+           std::abs(glm::dot(z, z) - scale * scale) < tolerance &&
+           std::abs(glm::dot(x, y)) < tolerance && std::abs(glm::dot(y, z)) < tolerance &&
+           std::abs(glm::dot(z, x)) < tolerance &&
+           std::abs(m[0][3]) + std::abs(m[1][3]) + std::abs(m[2][3]) < kTolerance;
+}
+
 }  // namespace
 
 SurfacePoint NearestSurfacePoint(const std::vector<MeshFilter*>& parts, const Vec3& world) {
@@ -75,42 +90,51 @@ SurfacePoint NearestSurfacePoint(const std::vector<MeshFilter*>& parts, const Ve
               [](const Candidate& a, const Candidate& b) { return a.nearest < b.nearest; });
     SurfacePoint best;
     float bestD2 = std::numeric_limits<float>::infinity();
-    std::vector<Vec3> w;
+    std::vector<Vec3> transformed;
     for (const Candidate& c : candidates) {
         if (c.nearest * c.nearest > bestD2) break;
         const Mesh& mesh = *c.part->mesh;
-        const std::vector<Vec3>& local = mesh.vertices();
-        w.resize(local.size());
-        for (std::size_t i = 0; i < local.size(); ++i)
-            w[i] = Vec3(c.toWorld * Vec4(local[i], 1));
-        const std::vector<std::int32_t>& tris = mesh.triangles();
+        // A part turned and scaled alike on every axis is searched in its own frame, which
+        // spares moving every vertex into the world; any other is moved.
+        float scale = 1;
+        const bool ownFrame = IsSimilarity(c.toWorld, scale);
+        const Mat4 back = ownFrame ? c.toWorld : Mat4{1};
+        const Vec3 p = ownFrame ? Vec3(glm::inverse(c.toWorld) * Vec4(world, 1)) : world;
+        const float scale2 = scale * scale;
+        if (!ownFrame) {
+            transformed.resize(mesh.vertexCount());
+            for (std::size_t i = 0; i < mesh.vertexCount(); ++i)
+                transformed[i] = Vec3(c.toWorld * Vec4(mesh.vertices()[i], 1));
+        }
+        const std::vector<Vec3>& v = ownFrame ? mesh.vertices() : transformed;
         const auto consider = [&](const Vec3& onSurface,
                                   std::initializer_list<std::size_t> corners) {
-            const float d2 = SquaredDistance(onSurface, world);
+            const float d2 = SquaredDistance(onSurface, p) * scale2;
             if (!(d2 < bestD2)) return;
             bestD2 = d2;
             best.found = true;
-            best.point = onSurface;
+            best.point = Vec3(back * Vec4(onSurface, 1));
             float nearestCorner = std::numeric_limits<float>::infinity();
             for (std::size_t k : corners) {
-                const float dk = SquaredDistance(w[k], onSurface);
+                const float dk = SquaredDistance(v[k], onSurface);
                 if (dk < nearestCorner) {
                     nearestCorner = dk;
-                    best.vertex = w[k];
+                    best.vertex = Vec3(back * Vec4(v[k], 1));
                 }
             }
         };
+        const std::vector<std::int32_t>& tris = mesh.triangles();
         if (tris.empty()) {
-            for (std::size_t i = 0; i < w.size(); ++i)
-                consider(w[i], {i});
+            for (std::size_t i = 0; i < v.size(); ++i)
+                consider(v[i], {i});
             continue;
         }
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
             const auto i0 = static_cast<std::size_t>(tris[t]);
             const auto i1 = static_cast<std::size_t>(tris[t + 1]);
             const auto i2 = static_cast<std::size_t>(tris[t + 2]);
-            if (i0 >= w.size() || i1 >= w.size() || i2 >= w.size()) continue;
-            consider(ClosestOnTriangle(world, w[i0], w[i1], w[i2]), {i0, i1, i2});
+            if (i0 >= v.size() || i1 >= v.size() || i2 >= v.size()) continue;
+            consider(ClosestOnTriangle(p, v[i0], v[i1], v[i2]), {i0, i1, i2});
         }
     }
     return best;
