@@ -24,6 +24,8 @@
 #include "content/SeaScene.h"
 #include "core/Random.h"
 #include "core/World.h"
+#include "game/level/GameDisp.h"
+#include "game/ship/ShipNew.h"
 #include "game/state/GameManager.h"
 #include "platform/Advertising.h"
 #include "store/SettingsStore.h"
@@ -33,6 +35,16 @@ namespace dm::app {
 namespace {
 
 constexpr std::int32_t kDeformTestLevel = 5;
+// The heaviest hull takes some seven minutes to back onto what lies astern of her.
+constexpr double kDeformTryOvertime = 600;
+
+// The hull-damage test mode goes ship by ship; a run of a given length ends with the ship in
+// hand once she has had her contact, so no ship it started is left undented.
+bool DeformTryInHand(const World& world) {
+    const GameDisp* display = world.FindObjectOfType<GameDisp>();
+    const ShipNew* ship = display ? display->ship.get() : nullptr;
+    return !ship || !ship->HadDeformTestContact();
+}
 
 std::string ApplyGameState(const Options& o, GameManager& gm) {
     if (o.ship) {
@@ -183,10 +195,12 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     for (std::int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds) {
-            const double elapsed = o.headless
-                                       ? world.clock().realTime
-                                       : std::chrono::duration<double>(Clock::now() - start).count();
-            if (elapsed + 1e-9 >= *o.seconds) break;
+            const double elapsed =
+                o.headless ? world.clock().realTime
+                           : std::chrono::duration<double>(Clock::now() - start).count();
+            const bool inHand = o.deformRobot && elapsed < *o.seconds + kDeformTryOvertime &&
+                                DeformTryInHand(world);
+            if (elapsed + 1e-9 >= *o.seconds && !inHand) break;
         }
         if (frontend->PollEvents()) break;
         if (world.quitRequested() || (interrupted && interrupted->load())) break;

@@ -70,7 +70,7 @@ struct ShipLine {
     std::int32_t collisionCount = 0;         // flooding points open
     std::int32_t dentedVertices = 0;         // hull vertices moved by dents this level
     bool split = false;                      // broken in two
-    std::int32_t floatPoints = 0;            // buoyancy points of the hull, the stern's not counted
+    std::int32_t floatPoints = 0;            // buoyancy points of the whole ship, stern section too
 };
 
 template <class V, class R>
@@ -330,7 +330,7 @@ ShipLine PlayerShip(const World& world) {
     line.collisionCount = ship->collisionCount;
     line.dentedVertices = static_cast<std::int32_t>(ship->DentedVertices());
     line.split = ship->IsSplit();
-    line.floatPoints = static_cast<std::int32_t>(ship->floatPos.size());
+    line.floatPoints = static_cast<std::int32_t>(ship->FloatPointCount());
     return line;
 }
 

@@ -1,5 +1,6 @@
-// What damage costs while playing: one contact dent and one mine crater on the largest
-// high-detail hull (culled by its depth table), and the break-up's cut of that hull in two.
+// What damage costs while playing: one contact dent (found on the model from where the
+// collider was touched) and one mine crater on the largest high-detail hull, culled by its
+// depth table, and the break-up's cut of that hull in two.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "game/ship/Z_Maker.h"
 #include "game/ship/Z_Parent.h"
 #include "math/Mesh.h"
+#include "physics/Collision.h"
 #include "render/MeshFilter.h"
 
 namespace {
@@ -51,6 +53,8 @@ struct HullOnTheBench {
         ship->collisionMeshParts.clear();
         for (MeshFilter* f : MeshPartsOf(*ship->shipMesh))
             ship->collisionMeshParts.emplace_back(f);
+        for (MeshFilter* f : MeshPartsOf(ship->propRudders->gameObject()))
+            ship->rudderMeshParts.emplace_back(f);
         ship->z_values = parent.TableFor(static_cast<int>(index))->z_values_high;
     }
     // A point on the hull's side, somewhere along it.
@@ -64,9 +68,11 @@ void BM_DentOnLargestHighDetailHull(benchmark::State& state) {
     HullOnTheBench bench;
     int i = 0;
     for (auto _ : state) {
-        bench.ship->point = bench.SidePoint(i++);
-        bench.ship->velocity = {3, 0, 0};  // a hard knock: a dent 6 m across
-        bench.ship->DeformMeshParts(bench.ship->collisionMeshParts, true);
+        Collision knock;
+        knock.relativeVelocity = {3, 0, 0};  // a hard knock: a dent 6 m across
+        knock.contacts.push_back({bench.SidePoint(i++)});
+        bench.ship->kSinkForDeformation = 3;
+        bench.ship->Deformation(knock, false);
     }
     state.SetLabel(bench.templates[bench.index].name() + ", " +
                    std::to_string(bench.ship->DentedVertices()) + " vertices dented");

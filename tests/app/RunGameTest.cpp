@@ -43,7 +43,8 @@ struct RunGameTest : ::testing::Test {
 std::vector<std::string> Lines(const fs::path& file) {
     std::ifstream in(file);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -101,7 +102,8 @@ TEST_F(RunGameTest, TheRobotChainsLevelsAndTheirResultsReachTheStore) {
     ASSERT_EQ(RunGame(o, err), kExitOk) << err.str();
     const auto lines = Lines(*o.dumpPath);
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.front().find("\"level\":{\"present\":true"), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find("\"level\":{\"present\":true"), std::string::npos)
+        << lines.front();
     EXPECT_EQ(lines.back().find("\"robotNum\":0,"), std::string::npos) << lines.back();
     EXPECT_EQ(lines.back().find("\"levelDiff\":0,"), std::string::npos) << lines.back();
 
@@ -123,6 +125,23 @@ TEST_F(RunGameTest, TheHullDamageModeBacksShipAfterShipIntoTheHarbourWall) {
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().find("\"departure\":true"), std::string::npos) << lines.front();
     EXPECT_EQ(lines.back().find("\"shipInd\":0,"), std::string::npos) << "still on the first ship";
+    // Every ship it started is dented by the time it moves on, the last one too: the run ends
+    // with the ship in hand once she has had her contact, a little after the 60 s.
+    const auto field = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find("\"" + name + "\":");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + name.size() + 3);
+    };
+    std::vector<int> dentedOnLeaving;
+    int ship = -1;
+    for (const std::string& line : lines) {
+        const int now = field(line, "shipInd");
+        if (now != ship) dentedOnLeaving.push_back(0);
+        ship = now;
+        dentedOnLeaving.back() = field(line, "dentedVertices");
+    }
+    ASSERT_GE(dentedOnLeaving.size(), 2u);
+    for (std::size_t i = 0; i < dentedOnLeaving.size(); ++i)
+        EXPECT_GT(dentedOnLeaving[i], 0) << "ship " << i << " of the run";
 }
 
 TEST_F(RunGameTest, StartUpFailuresAreClearAndNonZero) {

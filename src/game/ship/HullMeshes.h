@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "math/Types.h"
+
 namespace dm {
 
 class GameObject;
@@ -17,6 +19,16 @@ class MeshFilter;
 
 // Every model part under `model`, hidden ones too, in the order the tree enumerates them.
 std::vector<MeshFilter*> MeshPartsOf(const GameObject& model);
+
+// Where the model itself is nearest a world point, in world coordinates. The colliders are
+// boxes, so a contact can lie metres off a hull that curves in at its ends; the dent belongs
+// where the model would have been touched.
+struct SurfacePoint {
+    bool found = false;
+    Vec3 point{0, 0, 0};   // on a triangle of the nearest part (a vertex, for a part without)
+    Vec3 vertex{0, 0, 0};  // the model vertex nearest `point`: where the smallest dent shows
+};
+SurfacePoint NearestSurfacePoint(const std::vector<MeshFilter*>& parts, const Vec3& world);
 
 class OwnMeshes {
 public:

@@ -66,12 +66,26 @@ void ShipNew::Deformation(const Collision& collision, bool isTargetCollision) {
     kClamp = 1 / deformationMultiply;
     const bool withTable = HasDepthTable();
     for (const ContactPoint& contact : collision.contacts) {
-        point = contact.point;
         const Vec3 v = ClampLength(collision.relativeVelocity, kSinkForDeformation);
         velocity = isTargetCollision ? -v : v;
+        point = DentCentre(contact.point);
         DeformMeshParts(collisionMeshParts, withTable);
         DeformMeshParts(rudderMeshParts, false);
     }
+}
+
+Vec3 ShipNew::DentCentre(const Vec3& contactPoint) const {
+    std::vector<MeshFilter*> model;
+    for (const auto* list : {&collisionMeshParts, &rudderMeshParts})
+        for (const Ref<MeshFilter>& part : *list)
+            model.push_back(part.get());
+    const SurfacePoint touched = NearestSurfacePoint(model, contactPoint);
+    if (!touched.found) return contactPoint;
+    // A dent too small to reach any vertex from there would leave no mark at all: it is
+    // centred on the nearest vertex instead, the least the model can show.
+    const float R = kDentRadiusPerSpeed * glm::length(velocity);
+    const Vec3 toVertex = touched.vertex - touched.point;
+    return glm::dot(toVertex, toVertex) < R * R ? touched.point : touched.vertex;
 }
 
 void ShipNew::DeformMeshParts(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array) {

@@ -180,6 +180,10 @@ public:
     std::size_t DentedVertices() const { return ownMeshes_.movedCount(); }
     // Broken in two: the break-up has begun.
     bool IsSplit() const { return isSplitting_; }
+    // Buoyancy points of the whole ship: the hull's, and once broken the stern section's own.
+    std::size_t FloatPointCount() const { return floatPos.size() + (sternFloats_ ? 1 : 0); }
+    // The deformation test has had this ship's contact and is on its way to the next ship.
+    bool HadDeformTestContact() const { return deformRobotStarted_; }
 
     // ----- effects (ShipEffects.cpp)
     void ShipHighQualityRenderSet();
@@ -224,6 +228,8 @@ public:
     void SelectDeformationParts();
     bool HasDepthTable() const;
     void Deformation(const Collision& collision, bool isTargetCollision);
+    // Where a contact's dent goes: on the model, where it would have been touched.
+    Vec3 DentCentre(const Vec3& contactPoint) const;
     void DeformMeshParts(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
     void BombDeformation(const std::vector<Ref<MeshFilter>>& meshParts, bool with_Z_Array);
     struct DentShape {
@@ -261,6 +267,7 @@ private:
     bool isLost_ = false;      // foundered or capsized: no contact damages again
     bool isSplitting_ = false;  // the break-up has started; it runs once
     float breakLine_ = 0;       // z of the break, in the ship's frame
+    bool sternFloats_ = false;         // the stern section floats on a point of its own
     bool deformRobotStarted_ = false;  // the deformation test is on its way to the next ship
     SubscriptionId daySwitchSubscription_ = 0;
 

@@ -137,6 +137,7 @@ Routine ShipNew::SplitRoutine() {
             sternFrame.InverseTransformPoint(transform().TransformPoint(floatPos[aft]));
         sternFloatLocalPos.y = 0;
         floatPos.erase(floatPos.begin() + static_cast<std::ptrdiff_t>(aft));
+        sternFloats_ = true;
     }
     if (shipMesh) shipMesh->SetActive(false);
     if (baseObjectBow) baseObjectBow->SetActive(true);

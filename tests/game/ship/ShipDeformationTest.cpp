@@ -13,6 +13,7 @@
 #include "game/ship/Z_Parent.h"
 #include "game/state/GameManager.h"
 #include "math/Mesh.h"
+#include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "render/MeshFilter.h"
@@ -35,6 +36,12 @@ protected:
         f.mesh = std::make_shared<Mesh>();
         f.mesh->SetVertices(std::move(vertices));
         s.collisionMeshParts = {&f};
+        return s;
+    }
+    // The same, with triangles, so the hull has a surface to be touched on.
+    ShipNew& BareShip(std::vector<Vec3> vertices, std::vector<std::int32_t> triangles) {
+        ShipNew& s = BareShip(std::move(vertices));
+        s.collisionMeshParts[0]->mesh->SetTriangles(std::move(triangles));
         return s;
     }
     static const std::vector<Vec3>& Vertices(const ShipNew& s) {
@@ -60,6 +67,69 @@ TEST_F(ShipDeformationTest, AContactDentsWithinTwiceItsClampedSpeedAndNotAtTheRa
     // At the centre: pushed R × 3 × 0.2 = 3.6 m astern, plus at most 0.6 m of noise a side.
     EXPECT_NEAR(v[0].z, -3.6f, 0.61f);
     EXPECT_LE(std::abs(v[0].x), 0.61f);
+}
+
+// The colliders are boxes: a contact can lie metres off the model, beyond a stern that
+// curves in. The dent goes where the model is nearest the contact, and a dent too small to
+// reach a vertex from there is centred on the nearest vertex.
+TEST_F(ShipDeformationTest, AContactOffTheModelDentsWhereTheModelIsNearest) {
+    // One 20 m triangle across the stern at z = -10, corners well apart.
+    const std::vector<Vec3> stern{{-10, 0, -10}, {10, 0, -10}, {0, 10, -10}};
+    struct Case {
+        const char* what;
+        Vec3 contact;
+        float speed;        // dent radius twice this
+        std::size_t moved;  // vertices dented
+        int first;          // a vertex that must move, -1 none
+    };
+    const Case cases[] = {
+        {"slow, 4 m astern of a corner", {-10, 0, -14}, 0.5f, 1, 0},
+        {"slow, 3 m off the face, far from every corner", {0, 3, -13}, 1, 1, 2},
+        {"hard, off the face: centred on the face, all corners in reach", {0, 3, -13}, 6, 3, 1},
+        {"on a corner, as a contact on the model", {10, 0, -10}, 0.5f, 1, 1},
+    };
+    for (const Case& c : cases) {
+        ShipNew& s = BareShip(stern, {0, 1, 2});
+        s.kSinkForDeformation = c.speed;
+        Collision hit;
+        hit.relativeVelocity = {0, 0, c.speed};
+        hit.contacts.push_back({c.contact});
+        s.Deformation(hit, false);
+        EXPECT_EQ(s.DentedVertices(), c.moved) << c.what;
+        if (c.first >= 0) {
+            EXPECT_NE(Vertices(s)[static_cast<std::size_t>(c.first)],
+                      stern[static_cast<std::size_t>(c.first)])
+                << c.what;
+        }
+        h.world.DestroyImmediate(s.gameObject());
+    }
+}
+
+// Every template at both details, touched at a slow walk by a corner of its hull's box
+// collider, the way a ship backed onto a quay is: the dent lands on the model.
+TEST_F(ShipDeformationTest, ASlowContactAtACornerOfTheColliderDentsEveryHull) {
+    const std::vector<Template> templates = content::ShipTemplates();
+    for (const Template& t : templates) {
+        for (const bool high : {false, true}) {
+            GameObject& ship = t.Build(h.world);
+            ShipNew& s = *ship.GetComponent<ShipNew>();
+            if (high) {
+                s.shipMesh->SetActive(false);
+                s.shipMesh = s.shipMeshPC;
+            }
+            s.SelectDeformationParts();
+            const BoxCollider* box = ship.GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr) << t.name();
+            const Vec3 corner = box->center() + 0.5f * box->size() * Vec3{1, -0.4f, -1};
+            s.kSinkForDeformation = 0.4f;  // a dent of 0.8 m
+            Collision hit;
+            hit.relativeVelocity = {0, 0, 0.4f};
+            hit.contacts.push_back({ship.transform().TransformPoint(corner)});
+            s.Deformation(hit, false);
+            EXPECT_GT(s.DentedVertices(), 0u) << t.name() << (high ? " high" : " low");
+            h.world.DestroyImmediate(ship);
+        }
+    }
 }
 
 TEST_F(ShipDeformationTest, ATargetGateContactDentsTheOtherWay) {

@@ -71,8 +71,9 @@ TEST_F(ShipSplitTest, TheHullBreaksIntoABowAndASternOnItsHinge) {
             ASSERT_GE(v.z, B - 2.01f);
         for (const Vec3& v : ShipFrameVertices(s, *s.baseObjectStern))
             ASSERT_LE(v.z, B + 2.01f);
-        // The aftmost float point went to the stern section.
+        // The aftmost float point went to the stern section: the ship as a whole keeps them all.
         EXPECT_EQ(s.floatPos.size(), floatPoints - 1);
+        EXPECT_EQ(s.FloatPointCount(), floatPoints);
         EXPECT_NEAR(s.sternFloatLocalPos.z, aftPoint.z, 1e-3f);
         EXPECT_EQ(s.sternFloatLocalPos.y, 0);
         EXPECT_TRUE(s.IsSplit());
@@ -108,6 +109,7 @@ TEST_F(ShipSplitTest, AMinedShipThatFoundersAndRearsBreaks) {
     h.Frames(3);
     EXPECT_TRUE(s.IsSplit());
     EXPECT_EQ(s.floatPos.size(), floatPoints - 1);
+    EXPECT_EQ(s.FloatPointCount(), floatPoints);
     EXPECT_TRUE(s.sternRigid->gameObject().activeInHierarchy());
 }
 
