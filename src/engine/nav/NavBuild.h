@@ -38,6 +38,10 @@ struct Solid {
     std::vector<int> tris;
     Vec3 min{0}, max{0};
     bool fillDown = false;
+    // An upright box (turned about the vertical only): solid from min.y to max.y over this
+    // convex footprint (x, z corners in order), so it is stamped row by row without the
+    // rasterizer. Empty for any other shape.
+    std::vector<Vec2> upright;
 };
 
 // A keep-out disc: the obstacle sphere cut by the water column.

@@ -137,6 +137,10 @@ void NavMeshSurface::Clear() {
     mesh_.reset();
 }
 
+void NavMeshSurface::ForgetKeptTiles() {
+    cache_ = std::make_unique<nav_detail::TileCache>();
+}
+
 bool NavMeshSurface::hasNavMesh() const {
     return mesh_ != nullptr;
 }

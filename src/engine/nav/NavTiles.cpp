@@ -52,6 +52,57 @@ struct FreeRc {
 template <class T>
 using RcPtr = std::unique_ptr<T, FreeRc>;
 
+// The part of convex polygon `in` with lo <= p[axis] <= hi.
+void ClipToSlab(const std::vector<Vec2>& in, int axis, float lo, float hi, std::vector<Vec2>& out) {
+    std::vector<Vec2> half;
+    auto keep = [](const std::vector<Vec2>& from, int a, float bound, float side,
+                   std::vector<Vec2>& to) {
+        to.clear();
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            const Vec2& p = from[i];
+            const Vec2& q = from[(i + 1) % from.size()];
+            const float dp = (p[a] - bound) * side, dq = (q[a] - bound) * side;
+            if (dp >= 0) to.push_back(p);
+            if ((dp < 0) != (dq < 0)) to.push_back(p + (q - p) * (dp / (dp - dq)));
+        }
+    };
+    keep(in, axis, lo, 1, half);
+    keep(half, axis, hi, -1, out);
+}
+
+// An upright box needs no rasterizing: each row of cells its footprint crosses is one run of
+// columns, solid from its bottom to its top. A sandbox chart of kilometre-long blocks lying
+// over each other would otherwise have every block's faces clipped cell by cell in every tile.
+void StampUpright(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf) {
+    if (s.max.y < hf.bmin[1] || s.min.y > hf.bmax[1]) return;
+    const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / c.ch));
+    const int smin =
+        std::clamp(static_cast<int>(std::floor((s.min.y - hf.bmin[1]) / c.ch)), 0, top - 1);
+    const int smax =
+        std::clamp(static_cast<int>(std::ceil((s.max.y - hf.bmin[1]) / c.ch)), smin + 1, top);
+    const int z0 = std::max(0, static_cast<int>(std::floor((s.min.z - hf.bmin[2]) / c.cs)));
+    const int z1 =
+        std::min(hf.height - 1, static_cast<int>(std::floor((s.max.z - hf.bmin[2]) / c.cs)));
+    std::vector<Vec2> row;
+    for (int z = z0; z <= z1; ++z) {
+        const float zLow = hf.bmin[2] + static_cast<float>(z) * c.cs;
+        ClipToSlab(s.upright, 1, zLow, zLow + c.cs, row);
+        if (row.size() < 3) continue;
+        float lo = row[0].x, hi = row[0].x;
+        for (const Vec2& p : row) {
+            lo = std::min(lo, p.x);
+            hi = std::max(hi, p.x);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo - hf.bmin[0]) / c.cs)));
+        const int x1 =
+            std::min(hf.width - 1, static_cast<int>(std::floor((hi - hf.bmin[0]) / c.cs)));
+        for (int x = x0; x <= x1; ++x) {
+            rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                      static_cast<unsigned short>(smax), RC_NULL_AREA, 1);
+        }
+    }
+}
+
 // Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
 // own into a scratch field over its footprint, whose spans per column are then joined.
 void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, BuildLog& log) {
@@ -155,8 +206,12 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
         return fail("could not rasterize the water");
 
     for (const Solid& s : in.solids) {
-        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax))
+        if (!Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) continue;
+        if (s.upright.empty()) {
             Stamp(ctx, c, s, *hf, log);
+        } else {
+            StampUpright(ctx, c, s, *hf);
+        }
     }
     // Water with a solid less than a ship's height above it is no water.
     rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *hf);
