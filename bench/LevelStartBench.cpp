@@ -124,15 +124,25 @@ void SandboxAtTheBound(benchmark::State& state) {
 }
 BENCHMARK(SandboxAtTheBound)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// The level's navigation built again: afresh (every kept tile dropped first), or taking back
+// the tiles of the build before.
 void NavMeshBuild(benchmark::State& state) {
     Game game;
     game.Start(static_cast<int>(state.range(0)));
     NavMeshSurface* surface = NavMeshSurface::Of(game.world);
-    for (auto _ : state)
+    const bool fresh = state.range(1) != 0;
+    for (auto _ : state) {
+        if (fresh) surface->ForgetKeptTiles();
         benchmark::DoNotOptimize(surface->BuildNavMesh());
-    state.SetLabel("level " + std::to_string(state.range(0)));
+    }
+    state.SetLabel("level " + std::to_string(state.range(0)) +
+                   (fresh ? ", afresh" : ", kept tiles"));
 }
-BENCHMARK(NavMeshBuild)->Arg(25)->Arg(8)->Arg(26)->Arg(59)->Unit(benchmark::kMillisecond);
+BENCHMARK(NavMeshBuild)
+    ->ArgsProduct({{0, 8, 39, 25, 26, 59}, {1}})
+    ->Args({8, 0})
+    ->Args({26, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void PathAcrossTheLevel(benchmark::State& state) {
     Game game;

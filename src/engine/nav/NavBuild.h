@@ -88,8 +88,10 @@ struct BuildLog {
 TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
 
 // Most of a level is open sea, and every tile of it comes out the same, counted from its own
-// corner: such tiles are built once and placed as often as needed.
-bool IsOpen(const Config& c, const SceneInput& in, int tx, int tz);
+// corner: such tiles are built once and placed as often as needed. So do the tiles the sea's
+// edge cuts alike — along one edge, those of one row or column of the grid. A tile's class
+// names which of these it is; -1 when something reaches into it.
+int OpenClass(const Config& c, const SceneInput& in, int tx, int tz);
 struct OpenTile;
 struct OpenTileDeleter {
     void operator()(OpenTile* t) const;

@@ -322,23 +322,23 @@ void FreeTile(TileData& t) {
     t = {};
 }
 
-bool IsOpen(const Config& c, const SceneInput& in, int tx, int tz) {
+int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
     float bmin[3], bmax[3];
     ReadBounds(c, tx, tz, bmin, bmax);
-    if (bmin[0] < c.seaMin.x || bmin[2] < c.seaMin.y || bmax[0] > c.seaMax.x ||
-        bmax[2] > c.seaMax.y)
-        return false;
     for (const Solid& s : in.solids) {
-        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) return false;
+        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) return -1;
     }
     for (const KeepOut& k : in.keepOuts) {
-        if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax))
-            return false;
+        if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax)) return -1;
     }
     for (const AreaVolume& v : in.volumes) {
-        if (Overlaps(v.min, v.max, bmin, bmax)) return false;
+        if (Overlaps(v.min, v.max, bmin, bmax)) return -1;
     }
-    return true;
+    // Within the sea along an axis, every tile is alike; where the edge cuts it, the tiles of
+    // that one column (or row) are.
+    const int x = bmin[0] < c.seaMin.x || bmax[0] > c.seaMax.x ? tx + 1 : 0;
+    const int z = bmin[2] < c.seaMin.y || bmax[2] > c.seaMax.y ? tz + 1 : 0;
+    return x + z * (c.tilesX + 1);
 }
 
 OpenTilePtr BuildOpenTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {
