@@ -42,7 +42,20 @@ struct Solid {
     // convex footprint (x, z corners in order), so it is stamped row by row without the
     // rasterizer. Empty for any other shape.
     std::vector<Vec2> upright;
+    // A big mesh's triangles (first indices into `tris`) that a tile's stamp may use, by tile
+    // index, in the mesh's order: a landscape spans many tiles, and each tile has only its
+    // own share looked at. Empty for small shapes, which are looked at whole.
+    std::vector<std::vector<int>> trisByTile;
 };
+
+// Scratch cell height for stamping a solid: tall ones (mountains) get coarser heights so
+// that they fit the span field.
+float ScratchCellHeight(const Config& c, const Solid& s);
+// A triangle of an open mesh (`fillDown`) wholly below this height can raise no column to
+// where the tiles read: the land under the keel is ground the ship never reaches.
+float DeepestThatCounts(const Config& c, const Solid& s);
+// Fills `trisByTile` for a mesh big enough to be worth it.
+void ShareOutByTile(const Config& c, Solid& s);
 
 // A keep-out disc: the obstacle sphere cut by the water column.
 struct KeepOut {

@@ -205,6 +205,7 @@ SceneInput Gather(const World& world, const Config& c) {
         Solid s;
         if (!ToSolid(*collider, s)) continue;
         if (s.max.y < c.keelY || s.min.y > c.topY) continue;  // under the keel or overhead
+        ShareOutByTile(c, s);
         in.solids.push_back(std::move(s));
     }
     for (const NavMeshObstacle* o : world.FindObjectsOfType<NavMeshObstacle>()) {

@@ -105,7 +105,8 @@ void StampUpright(Context& ctx, const Config& c, const Solid& s, rcHeightfield& 
 
 // Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
 // own into a scratch field over its footprint, whose spans per column are then joined.
-void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, BuildLog& log) {
+void Stamp(Context& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
+           BuildLog& log) {
     const int x0 = std::max(0, static_cast<int>(std::floor((s.min.x - hf.bmin[0]) / c.cs)));
     const int z0 = std::max(0, static_cast<int>(std::floor((s.min.z - hf.bmin[2]) / c.cs)));
     const int x1 =
@@ -114,9 +115,7 @@ void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, Bui
         std::min(hf.height - 1, static_cast<int>(std::floor((s.max.z - hf.bmin[2]) / c.cs)));
     if (x0 > x1 || z0 > z1) return;
 
-    // Tall solids (mountains) get coarser scratch heights so they fit the span field.
-    const float tall = s.max.y - s.min.y + 2 * c.ch;
-    const float sch = std::max(c.ch, tall / static_cast<float>(RC_SPAN_MAX_HEIGHT - 2));
+    const float sch = ScratchCellHeight(c, s);
     const float sbmin[3] = {hf.bmin[0] + static_cast<float>(x0) * c.cs, s.min.y - sch,
                             hf.bmin[2] + static_cast<float>(z0) * c.cs};
     const float sbmax[3] = {hf.bmin[0] + static_cast<float>(x1 + 1) * c.cs, s.max.y + sch,
@@ -132,8 +131,14 @@ void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, Bui
     // left out are the ones it passes over, and the rest keep their order: the same field.
     const int nv = static_cast<int>(s.verts.size() / 3);
     std::vector<int> tris;
-    tris.reserve(s.tris.size());
-    for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
+    // Leaving out the deep triangles of an open mesh changes no column: one that only they
+    // reach is passed over below, the same as when they are there.
+    const float deepest = DeepestThatCounts(c, s);
+    auto look = [&](std::size_t t) {
+        const float* a = &s.verts[3 * s.tris[t]];
+        const float* b = &s.verts[3 * s.tris[t + 1]];
+        const float* d = &s.verts[3 * s.tris[t + 2]];
+        if (std::max({a[1], b[1], d[1]}) < deepest) return;
         float lo[2] = {s.verts[3 * s.tris[t]], s.verts[3 * s.tris[t] + 2]};
         float hi[2] = {lo[0], lo[1]};
         for (std::size_t k = 1; k < 3; ++k) {
@@ -143,9 +148,18 @@ void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, Bui
             lo[1] = std::min(lo[1], z);
             hi[1] = std::max(hi[1], z);
         }
-        if (lo[0] > sbmax[0] || hi[0] < sbmin[0] || lo[1] > sbmax[2] || hi[1] < sbmin[2]) continue;
-        tris.insert(tris.end(), s.tris.begin() + static_cast<std::ptrdiff_t>(t),
-                    s.tris.begin() + static_cast<std::ptrdiff_t>(t) + 3);
+        if (lo[0] > sbmax[0] || hi[0] < sbmin[0] || lo[1] > sbmax[2] || hi[1] < sbmin[2]) return;
+        tris.insert(tris.end(), {s.tris[t], s.tris[t + 1], s.tris[t + 2]});
+    };
+    if (s.trisByTile.empty()) {
+        tris.reserve(s.tris.size());
+        for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3)
+            look(t);
+    } else {
+        const std::vector<int>& share = s.trisByTile[static_cast<std::size_t>(tile)];
+        tris.reserve(3 * share.size());
+        for (int t : share)
+            look(static_cast<std::size_t>(t));
     }
     const int nt = static_cast<int>(tris.size() / 3);
     if (nt == 0) return;
@@ -208,7 +222,7 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
     for (const Solid& s : in.solids) {
         if (!Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) continue;
         if (s.upright.empty()) {
-            Stamp(ctx, c, s, *hf, log);
+            Stamp(ctx, c, s, tx + tz * c.tilesX, *hf, log);
         } else {
             StampUpright(ctx, c, s, *hf);
         }
@@ -293,6 +307,54 @@ TileData Pack(const Config& c, const rcPolyMesh& pmesh, int tx, int tz, BuildLog
 }
 
 }  // namespace
+
+float ScratchCellHeight(const Config& c, const Solid& s) {
+    const float tall = s.max.y - s.min.y + 2 * c.ch;
+    return std::max(c.ch, tall / static_cast<float>(RC_SPAN_MAX_HEIGHT - 2));
+}
+
+float DeepestThatCounts(const Config& c, const Solid& s) {
+    if (!s.fillDown) return -INFINITY;
+    // A column's roof is its highest triangle's top rounded up by less than two scratch
+    // cells; below the tile's floor it is passed over.
+    float bmin[3], bmax[3];
+    ReadBounds(c, 0, 0, bmin, bmax);
+    return bmin[1] - 2 * ScratchCellHeight(c, s);
+}
+
+void ShareOutByTile(const Config& c, Solid& s) {
+    constexpr std::size_t kShareFrom = 2048;  // triangles
+    if (s.tris.size() / 3 < kShareFrom) return;
+    s.trisByTile.assign(static_cast<std::size_t>(c.tilesX * c.tilesZ), {});
+    const float deepest = DeepestThatCounts(c, s);
+    float bmin[3], bmax[3];
+    ReadBounds(c, 0, 0, bmin, bmax);
+    const Vec2 reach(bmax[0] - bmin[0], bmax[2] - bmin[2]);  // of a tile's read bounds
+    for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
+        Vec2 lo(INFINITY), hi(-INFINITY);
+        float top = -INFINITY;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float* v = &s.verts[3 * static_cast<std::size_t>(s.tris[t + k])];
+            lo = glm::min(lo, Vec2(v[0], v[2]));
+            hi = glm::max(hi, Vec2(v[0], v[2]));
+            top = std::max(top, v[1]);
+        }
+        if (top < deepest) continue;
+        // The tiles whose read bounds, a cell wider each way, it overlaps: a few more than the
+        // stamp takes, never fewer; the stamp sorts them out.
+        const Vec2 from = (lo - Vec2(bmin[0], bmin[2]) - reach - Vec2(c.cs)) / c.tileWorld;
+        const Vec2 to = (hi - Vec2(bmin[0], bmin[2]) + Vec2(c.cs)) / c.tileWorld;
+        const int tx0 = std::max(0, static_cast<int>(std::floor(from.x)));
+        const int tz0 = std::max(0, static_cast<int>(std::floor(from.y)));
+        const int tx1 = std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x)));
+        const int tz1 = std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)));
+        for (int tz = tz0; tz <= tz1; ++tz) {
+            for (int tx = tx0; tx <= tx1; ++tx)
+                s.trisByTile[static_cast<std::size_t>(tx + tz * c.tilesX)].push_back(
+                    static_cast<int>(t));
+        }
+    }
+}
 
 bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax) {
     return amin.x <= bmax[0] && amax.x >= bmin[0] && amin.y <= bmax[2] && amax.y >= bmin[2];
