@@ -54,6 +54,10 @@ float ScratchCellHeight(const Config& c, const Solid& s);
 // A triangle of an open mesh (`fillDown`) wholly below this height can raise no column to
 // where the tiles read: the land under the keel is ground the ship never reaches.
 float DeepestThatCounts(const Config& c, const Solid& s);
+// Per column of a scratch field (bmin, bmax, w x h cells of cs by ch), the top of the highest
+// span the library's rasterizer would make from these triangles, in cells; -1 for none.
+void Roofs(const std::vector<float>& verts, const std::vector<int>& tris, const float* bmin,
+           const float* bmax, int w, int h, float cs, float ch, std::vector<int>& roofs);
 // Fills `trisByTile` for a mesh big enough to be worth it.
 void ShareOutByTile(const Config& c, Solid& s);
 

@@ -120,12 +120,7 @@ void Stamp(Context& ctx, const Config& c, const Solid& s, int tile, rcHeightfiel
                             hf.bmin[2] + static_cast<float>(z0) * c.cs};
     const float sbmax[3] = {hf.bmin[0] + static_cast<float>(x1 + 1) * c.cs, s.max.y + sch,
                             hf.bmin[2] + static_cast<float>(z1 + 1) * c.cs};
-    RcPtr<rcHeightfield> scratch(rcAllocHeightfield());
     const int w = x1 - x0 + 1, h = z1 - z0 + 1;
-    if (!scratch || !rcCreateHeightfield(&ctx, *scratch, w, h, sbmin, sbmax, c.cs, sch)) {
-        log.errors.emplace_back("out of memory for a collider's height field");
-        return;
-    }
     // Only the triangles over this footprint: a landscape spans many tiles, and the library
     // would look at every one of its triangles for each of them to pass over the rest. Those
     // left out are the ones it passes over, and the rest keep their order: the same field.
@@ -163,23 +158,47 @@ void Stamp(Context& ctx, const Config& c, const Solid& s, int tile, rcHeightfiel
     }
     const int nt = static_cast<int>(tris.size() / 3);
     if (nt == 0) return;
-    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 1);
-    if (!rcRasterizeTriangles(&ctx, s.verts.data(), nv, tris.data(), areas.data(), nt, *scratch,
-                              0)) {
-        return;
-    }
-
-    const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / c.ch));
-    for (int z = 0; z < h; ++z) {
-        for (int x = 0; x < w; ++x) {
-            const rcSpan* span = scratch->spans[x + z * w];
+    // Per scratch column, the lowest and highest span ends; -1: nothing there. An open mesh
+    // needs only its roofs.
+    std::vector<int> lows, roofs;
+    if (s.fillDown) {
+        Roofs(s.verts, tris, sbmin, sbmax, w, h, c.cs, sch, roofs);
+    } else {
+        RcPtr<rcHeightfield> scratch(rcAllocHeightfield());
+        if (!scratch || !rcCreateHeightfield(&ctx, *scratch, w, h, sbmin, sbmax, c.cs, sch)) {
+            log.errors.emplace_back("out of memory for a collider's height field");
+            return;
+        }
+        std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 1);
+        if (!rcRasterizeTriangles(&ctx, s.verts.data(), nv, tris.data(), areas.data(), nt, *scratch,
+                                  0)) {
+            return;
+        }
+        lows.assign(static_cast<std::size_t>(w * h), -1);
+        roofs.assign(static_cast<std::size_t>(w * h), -1);
+        for (int i = 0; i < w * h; ++i) {
+            const rcSpan* span = scratch->spans[i];
             if (!span) continue;
             unsigned lo = span->smin, hi = span->smax;
             for (; span; span = span->next) {
                 lo = std::min<unsigned>(lo, span->smin);
                 hi = std::max<unsigned>(hi, span->smax);
             }
-            const float bottom = s.fillDown ? s.min.y : sbmin[1] + static_cast<float>(lo) * sch;
+            lows[static_cast<std::size_t>(i)] = static_cast<int>(lo);
+            roofs[static_cast<std::size_t>(i)] = static_cast<int>(hi);
+        }
+    }
+
+    const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / c.ch));
+    for (int z = 0; z < h; ++z) {
+        for (int x = 0; x < w; ++x) {
+            const int hi = roofs[static_cast<std::size_t>(x + z * w)];
+            if (hi < 0) continue;
+            const float bottom =
+                s.fillDown
+                    ? s.min.y
+                    : sbmin[1] +
+                          static_cast<float>(lows[static_cast<std::size_t>(x + z * w)]) * sch;
             const float roof = sbmin[1] + static_cast<float>(hi) * sch;
             if (roof < hf.bmin[1] || bottom > hf.bmax[1]) continue;
             const int smin =
@@ -213,11 +232,28 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
     const float x0 = std::max(c.seaMin.x, bmin[0]), x1 = std::min(c.seaMax.x, bmax[0]);
     const float z0 = std::max(c.seaMin.y, bmin[2]), z1 = std::min(c.seaMax.y, bmax[2]);
     if (x0 >= x1 || z0 >= z1) return nullptr;
-    const float water[12] = {x0, c.keelY, z0, x1, c.keelY, z0, x1, c.keelY, z1, x0, c.keelY, z1};
-    const int waterTris[6] = {0, 1, 2, 0, 2, 3};
-    const unsigned char waterAreas[2] = {ToRecastArea(0), ToRecastArea(0)};
-    if (!rcRasterizeTriangles(&ctx, water, 4, waterTris, waterAreas, 2, *hf, 1))
-        return fail("could not rasterize the water");
+    if (x0 == bmin[0] && x1 == bmax[0] && z0 == bmin[2] && z1 == bmax[2]) {
+        // Sea over the whole tile: every column gets the one span the rasterizer would give
+        // the flat water there, without clipping the two triangles cell by cell.
+        const float y = c.keelY - hf->bmin[1], ich = 1.0f / hf->ch;
+        const int low = std::clamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT);
+        const int high =
+            std::clamp(static_cast<int>(std::ceil(y * ich)), low + 1, RC_SPAN_MAX_HEIGHT);
+        for (int z = 0; z < cells; ++z) {
+            for (int x = 0; x < cells; ++x) {
+                if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(low),
+                               static_cast<unsigned short>(high), ToRecastArea(0), 1))
+                    return fail("could not rasterize the water");
+            }
+        }
+    } else {
+        const float water[12] = {x0, c.keelY, z0, x1, c.keelY, z0,
+                                 x1, c.keelY, z1, x0, c.keelY, z1};
+        const int waterTris[6] = {0, 1, 2, 0, 2, 3};
+        const unsigned char waterAreas[2] = {ToRecastArea(0), ToRecastArea(0)};
+        if (!rcRasterizeTriangles(&ctx, water, 4, waterTris, waterAreas, 2, *hf, 1))
+            return fail("could not rasterize the water");
+    }
 
     for (const Solid& s : in.solids) {
         if (!Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) continue;
