@@ -73,6 +73,16 @@ void RoofsOfTriangle(const float* v0, const float* v1, const float* v2, const fl
     for (int k = 0; k < 3; ++k) {
         if (tmin[k] > bmax[k] || tmax[k] < bmin[k]) return;
     }
+    // A level triangle gives one height wherever it is clipped; the span it makes, if any,
+    // is the same in every cell.
+    const bool flat = v0[1] == v1[1] && v1[1] == v2[1];
+    int flatRoof = -1;
+    if (flat) {
+        const float sy = v0[1] - bmin[1];
+        if (sy < 0.0f || sy > by) return;  // outside the field: every span is passed over
+        const int ismin = std::clamp(static_cast<int>(std::floor(sy * ich)), 0, RC_SPAN_MAX_HEIGHT);
+        flatRoof = std::clamp(static_cast<int>(std::ceil(sy * ich)), ismin + 1, RC_SPAN_MAX_HEIGHT);
+    }
     const int y0 = std::clamp(static_cast<int>((tmin[2] - bmin[2]) * ics), 0, h - 1);
     const int y1 = std::clamp(static_cast<int>((tmax[2] - bmin[2]) * ics), 0, h - 1);
 
@@ -98,6 +108,22 @@ void RoofsOfTriangle(const float* v0, const float* v1, const float* v2, const fl
         const int x1 = std::clamp(static_cast<int>((maxX - bmin[0]) * ics), 0, w - 1);
         int nv = 0, nv2 = nvrow;
         for (int x = x0; x <= x1; ++x) {
+            if (flat && x == x0 + 2 && x + 2 <= x1) {
+                // A level triangle's inner cells: each is whole, and each clip leaves the
+                // same height. They are filled at once, and what lies right of them is cut
+                // off in one go: the cells at the end see the same corners on the same sides
+                // of their lines as when clipped one by one, and the same height.
+                const int last = x1 - 2;
+                for (int k = x; k <= last; ++k) {
+                    int& roof = roofs[k + y * w];
+                    roof = std::max(roof, flatRoof);
+                }
+                const float cut = bmin[0] + static_cast<float>(last) * cs;
+                DividePoly(inrow, nv2, p1, &nv, p2, &nv2, cut + cs, 0);
+                std::swap(inrow, p2);
+                x = last;
+                continue;
+            }
             const float cx = bmin[0] + static_cast<float>(x) * cs;
             DividePoly(inrow, nv2, p1, &nv, p2, &nv2, cx + cs, 0);
             std::swap(inrow, p2);
