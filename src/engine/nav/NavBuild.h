@@ -8,6 +8,9 @@
 
 #include "math/Types.h"
 
+class rcContext;
+struct rcHeightfield;
+
 namespace dm {
 class World;
 struct NavMeshBuildSettings;
@@ -103,6 +106,9 @@ struct BuildLog {
 };
 
 TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
+// Stamps solid `s` into the height field of tile `tile` (tx + tz * tilesX).
+void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
+                BuildLog& log);
 
 // Most of a level is open sea, and every tile of it comes out the same, counted from its own
 // corner: such tiles are built once and placed as often as needed. So do the tiles the sea's
