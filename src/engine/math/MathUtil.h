@@ -22,7 +22,7 @@ int nearest(double x);
 // saturates.
 inline int nearest(float x) {
     constexpr float kRoundingShift = 12582912.f;  // 1.5 * 2^23
-    if (std::fabs(x) < 4194304.f) {                // 2^22
+    if (std::fabs(x) < 4194304.f) {               // 2^22
         // Both additions stay as written: the build allows no reassociation (-ffast-math).
         return static_cast<int>((x + kRoundingShift) - kRoundingShift);
     }
