@@ -23,7 +23,8 @@ int nearest(double x);
 inline int nearest(float x) {
     constexpr float kRoundingShift = 12582912.f;  // 1.5 * 2^23
     if (std::fabs(x) < 4194304.f) {               // 2^22
-        // Both additions stay as written: the build allows no reassociation (-ffast-math).
+        // Both additions stay as written: the build never lets them be reassociated (no
+        // -ffast-math).
         return static_cast<int>((x + kRoundingShift) - kRoundingShift);
     }
     if (std::fabs(x) < 1073741824.f) {
