@@ -9,6 +9,7 @@
 // and the contact and trigger callbacks that the physics module raises.
 // Inactive objects and disabled components get no hooks.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,13 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-step and per-frame hooks. The base ones note that they were reached, so that
+    // the world stops calling a hook the component does not have: most of a scene's
+    // components have one or two of the three, and a frame would otherwise make a call to
+    // each of them for each hook.
+    virtual void FixedUpdate() { unusedHooks_ |= 1u << 0; }
+    virtual void Update() { unusedHooks_ |= 1u << 1; }
+    virtual void LateUpdate() { unusedHooks_ |= 1u << 2; }
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
@@ -74,6 +79,8 @@ private:
     bool startQueued_ = false;
     bool awakeQueued_ = false;
     bool liveState_ = false;  // OnEnable was the last of OnEnable / OnDisable it received
+    // Bit k: hook k of World::HookKind found to be the base's own, which does nothing.
+    std::uint8_t unusedHooks_ = 0;
     std::size_t registryIndex_ = 0;
     std::vector<RoutineHandle> routines_;
 };

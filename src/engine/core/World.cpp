@@ -22,7 +22,8 @@ World::~World() {
     for (auto& o : objects_) {
         if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
     }
-    for (GameObject* o : roots) DestroyNow(*o);
+    for (GameObject* o : roots)
+        DestroyNow(*o);
     FreeDead();
     g_current = previous_;
 }
@@ -32,7 +33,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // ----- objects
 
@@ -46,6 +49,8 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 void World::AttachComponent(GameObject& /*object*/, Component& c) {
     c.registryIndex_ = components_.size();
     components_.push_back(&c);
+    for (std::vector<Component*>& list : hookLists_)
+        list.push_back(&c);
     for (auto& [type, registry] : registries_) {
         if (registry.isA(&c)) registry.members.push_back(&c);
     }
@@ -74,10 +79,13 @@ void World::WakeIfReady(Component& c) {
 void World::WakeHierarchy(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     std::vector<Component*> own;
-    for (auto& c : object.components_) own.push_back(c.get());
-    for (Component* c : own) WakeIfReady(*c);
+    for (auto& c : object.components_)
+        own.push_back(c.get());
+    for (Component* c : own)
+        WakeIfReady(*c);
     const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) WakeHierarchy(child->gameObject());
+    for (Transform* child : children)
+        WakeHierarchy(child->gameObject());
 }
 
 void World::CloseBatch() {
@@ -105,10 +113,13 @@ void World::UpdateLiveState(Component& c) {
 
 void World::UpdateLiveStates(GameObject& object) {
     std::vector<Component*> own;
-    for (auto& c : object.components_) own.push_back(c.get());
-    for (Component* c : own) UpdateLiveState(*c);
+    for (auto& c : object.components_)
+        own.push_back(c.get());
+    for (Component* c : own)
+        UpdateLiveState(*c);
     const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) UpdateLiveStates(child->gameObject());
+    for (Transform* child : children)
+        UpdateLiveStates(child->gameObject());
 }
 
 void World::RunPendingStarts() {
@@ -136,8 +147,12 @@ void World::Destroy(Component& component) {
     if (component.IsAlive()) componentDestroyQueue_.emplace_back(&component);
 }
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
-void World::DestroyImmediate(Component& component) { DestroyNow(component); }
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
+void World::DestroyImmediate(Component& component) {
+    DestroyNow(component);
+}
 
 void World::DontDestroyOnLoad(GameObject& object) {
     Transform& root = object.transform().root();
@@ -162,11 +177,15 @@ void World::DestroyNow(Component& c) {
 void World::DestroyNow(GameObject& object) {
     if (!object.IsAlive()) return;
     const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) DestroyNow(child->gameObject());
+    for (Transform* child : children)
+        DestroyNow(child->gameObject());
     std::vector<Component*> own;
-    for (auto& c : object.components_) own.push_back(c.get());
-    for (Component* c : own) DestroyNow(*c);
-    for (Subsystem* s : subsystems_) s->OnObjectDestroyed(object);
+    for (auto& c : object.components_)
+        own.push_back(c.get());
+    for (Component* c : own)
+        DestroyNow(*c);
+    for (Subsystem* s : subsystems_)
+        s->OnObjectDestroyed(object);
     object.transform().DetachFromParent();
     object.MarkDead();
     HierarchyChanged();
@@ -193,10 +212,13 @@ void World::FreeDead() {
     hasDead_ = false;
     std::erase_if(startQueue_, [](Component* c) { return !c->IsAlive(); });
     std::erase(components_, nullptr);
+    for (std::vector<Component*>& list : hookLists_)
+        std::erase_if(list, [](const Component* c) { return !c->IsAlive(); });
     for (auto& [type, registry] : registries_) {
         std::erase_if(registry.members, [](const Component* c) { return !c->IsAlive(); });
     }
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->registryIndex_ = i;
     for (auto& o : objects_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](auto& c) { return !c->IsAlive(); });
     }
@@ -247,7 +269,8 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
             copy.AddComponent(std::move(cloned));
         }
     }
-    for (const Transform* child : from.children()) CloneTree(child->gameObject(), &copy.transform());
+    for (const Transform* child : from.children())
+        CloneTree(child->gameObject(), &copy.transform());
     return copy;
 }
 
@@ -313,7 +336,9 @@ std::string World::activeSceneName() const {
     return HasScene(activeScene_) ? scenes_[activeScene_].name : std::string();
 }
 
-void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 void World::LoadSceneNow(int buildIndex) {
     pendingScene_.reset();
@@ -323,9 +348,11 @@ void World::LoadSceneNow(int buildIndex) {
     }
     std::vector<GameObject*> leaving;
     for (auto& o : objects_) {
-        if (o->IsAlive() && !o->transform().parent() && !o->surviveLoads_) leaving.push_back(o.get());
+        if (o->IsAlive() && !o->transform().parent() && !o->surviveLoads_)
+            leaving.push_back(o.get());
     }
-    for (GameObject* o : leaving) DestroyNow(*o);
+    for (GameObject* o : leaving)
+        DestroyNow(*o);
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     FreeDead();
@@ -336,12 +363,15 @@ void World::LoadSceneNow(int buildIndex) {
         CreationBatch batch(*this);
         scenes_[buildIndex].builder(*this);
     }
-    for (Subsystem* s : subsystems_) s->OnSceneLoaded(buildIndex);
+    for (Subsystem* s : subsystems_)
+        s->OnSceneLoaded(buildIndex);
 }
 
 // ----- the frame loop
 
-void World::RemoveSubsystem(Subsystem& s) { std::erase(subsystems_, &s); }
+void World::RemoveSubsystem(Subsystem& s) {
+    std::erase(subsystems_, &s);
+}
 
 void World::Step(float realSeconds) {
     const int steps = clock_.BeginFrame(realSeconds);
@@ -352,19 +382,23 @@ void World::Step(float realSeconds) {
         RunPendingStarts();
         clock_.inPhysicsStep = true;
         clock_.fixedTime += Clock::kFixedStep;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
-        for (Subsystem* s : subsystems_) s->Simulate(static_cast<float>(Clock::kFixedStep));
-        for (Subsystem* s : subsystems_) s->DispatchContacts();
+        ForEachLive(kFixedHook, [](Component& c) { c.FixedUpdate(); });
+        for (Subsystem* s : subsystems_)
+            s->Simulate(static_cast<float>(Clock::kFixedStep));
+        for (Subsystem* s : subsystems_)
+            s->DispatchContacts();
         routines_.ResumePhysicsStepWaits();
         clock_.inPhysicsStep = false;
     }
 
-    for (Subsystem* s : subsystems_) s->PollInput();
+    for (Subsystem* s : subsystems_)
+        s->PollInput();
     RunPendingStarts();
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(kFrameHook, [](Component& c) { c.Update(); });
     routines_.ResumeFrameWaits();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
-    for (Subsystem* s : subsystems_) s->Render();
+    ForEachLive(kLateHook, [](Component& c) { c.LateUpdate(); });
+    for (Subsystem* s : subsystems_)
+        s->Render();
     routines_.ResumeEndOfFrameWaits();
     FlushDestroys();
     if (pendingScene_) LoadSceneNow(*pendingScene_);

@@ -11,6 +11,7 @@
 // The live world is reachable as World::Current() so that components, routines and the
 // single-instance lookups need no handle passed around.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,8 +61,8 @@ public:
 
     // ----- objects
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
-    void Destroy(GameObject& object);      // at the end of the frame
-    void Destroy(Component& component);    // at the end of the frame
+    void Destroy(GameObject& object);    // at the end of the frame
+    void Destroy(Component& component);  // at the end of the frame
     void DestroyImmediate(GameObject& object);
     void DestroyImmediate(Component& component);
     void DontDestroyOnLoad(GameObject& object);
@@ -186,15 +187,29 @@ private:
     void FreeDead();
     GameObject& CloneTree(const GameObject& original, Transform* parent);
 
+    // The components that may have a hook of their own, one list per hook (fixed step, frame,
+    // late), in creation order: one found to have only the base's hook leaves the list, so a
+    // frame passes over none of them again.
+    enum HookKind { kFixedHook, kFrameHook, kLateHook, kHookKinds };
     template <class Hook>
-    void ForEachLive(Hook hook) {
-        const std::size_t count = components_.size();
+    void ForEachLive(HookKind kind, Hook hook) {
+        std::vector<Component*>& list = hookLists_[kind];
+        const auto unused = static_cast<std::uint8_t>(1u << kind);
+        const std::size_t count = list.size();  // what a hook adds waits for the next pass
+        bool leaving = false;
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            // isActiveAndEnabled, inline: this runs for every component four times a frame.
-            if (c && c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy())
+            Component* c = list[i];
+            if (c->unusedHooks_ & unused) {
+                leaving = true;
+                continue;
+            }
+            // isActiveAndEnabled, inline: this runs for many components three times a frame.
+            if (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy())
                 hook(*c);
         }
+        if (leaving)
+            std::erase_if(list,
+                          [unused](const Component* c) { return (c->unusedHooks_ & unused) != 0; });
     }
 
     struct Scene {
@@ -212,6 +227,7 @@ private:
     std::uint64_t transformStamp_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once destroyed
+    std::array<std::vector<Component*>, kHookKinds> hookLists_;  // alive until FreeDead
     std::vector<Component*> awakeQueue_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

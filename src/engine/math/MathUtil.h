@@ -14,9 +14,19 @@ namespace dm::math {
 int nearest(double x);
 
 // The same rule in single precision and inline, for the hot paths (the wave sampler reads
-// four a query). Below 2^30 the truncation and the remainder x - trunc(x) are exact, so the
-// halves are seen as halves; beyond, the double path saturates.
+// four a query). Below 2^22, adding 1.5 * 2^23 leaves a sum whose last place is the units,
+// so the addition itself rounds x, halves to even (the sum's parity is x's, the shift being
+// even), and taking the shift off again is exact: this relies on the processor's default
+// rounding, to nearest, which nothing in the game changes. Up to 2^30 the truncation and the
+// remainder x - trunc(x) are exact, so the halves are seen as halves; beyond, the double path
+// saturates.
 inline int nearest(float x) {
+    constexpr float kRoundingShift = 12582912.f;  // 1.5 * 2^23
+    if (std::fabs(x) < 4194304.f) {               // 2^22
+        // Both additions stay as written: the build never lets them be reassociated (no
+        // -ffast-math).
+        return static_cast<int>((x + kRoundingShift) - kRoundingShift);
+    }
     if (std::fabs(x) < 1073741824.f) {
         const int i = static_cast<int>(x);
         const float d = x - static_cast<float>(i);

@@ -8,6 +8,9 @@
 
 #include "math/Types.h"
 
+class rcContext;
+struct rcHeightfield;
+
 namespace dm {
 class World;
 struct NavMeshBuildSettings;
@@ -38,7 +41,28 @@ struct Solid {
     std::vector<int> tris;
     Vec3 min{0}, max{0};
     bool fillDown = false;
+    // An upright box (turned about the vertical only): solid from min.y to max.y over this
+    // convex footprint (x, z corners in order), so it is stamped row by row without the
+    // rasterizer. Empty for any other shape.
+    std::vector<Vec2> upright;
+    // A big mesh's triangles (first indices into `tris`) that a tile's stamp may use, by tile
+    // index, in the mesh's order: a landscape spans many tiles, and each tile has only its
+    // own share looked at. Empty for small shapes, which are looked at whole.
+    std::vector<std::vector<int>> trisByTile;
 };
+
+// Scratch cell height for stamping a solid: tall ones (mountains) get coarser heights so
+// that they fit the span field.
+float ScratchCellHeight(const Config& c, const Solid& s);
+// A triangle of an open mesh (`fillDown`) wholly below this height can raise no column to
+// where the tiles read: the land under the keel is ground the ship never reaches.
+float DeepestThatCounts(const Config& c, const Solid& s);
+// Per column of a scratch field (bmin, bmax, w x h cells of cs by ch), the top of the highest
+// span the library's rasterizer would make from these triangles, in cells; -1 for none.
+void Roofs(const std::vector<float>& verts, const std::vector<int>& tris, const float* bmin,
+           const float* bmax, int w, int h, float cs, float ch, std::vector<int>& roofs);
+// Fills `trisByTile` for a mesh big enough to be worth it.
+void ShareOutByTile(const Config& c, Solid& s);
 
 // A keep-out disc: the obstacle sphere cut by the water column.
 struct KeepOut {
@@ -82,10 +106,15 @@ struct BuildLog {
 };
 
 TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
+// Stamps solid `s` into the height field of tile `tile` (tx + tz * tilesX).
+void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
+                BuildLog& log);
 
 // Most of a level is open sea, and every tile of it comes out the same, counted from its own
-// corner: such tiles are built once and placed as often as needed.
-bool IsOpen(const Config& c, const SceneInput& in, int tx, int tz);
+// corner: such tiles are built once and placed as often as needed. So do the tiles the sea's
+// edge cuts alike — along one edge, those of one row or column of the grid. A tile's class
+// names which of these it is; -1 when something reaches into it.
+int OpenClass(const Config& c, const SceneInput& in, int tx, int tz);
 struct OpenTile;
 struct OpenTileDeleter {
     void operator()(OpenTile* t) const;

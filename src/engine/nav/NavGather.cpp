@@ -44,6 +44,25 @@ void Finish(Solid& s) {
     }
 }
 
+// A box whose edges along its own y stand plumb, with level top and bottom faces: a quay, a
+// breakwater, a sandbox block. Corner i has bit 1 for +x, 2 for +y and 4 for +z.
+void MarkUpright(Solid& s) {
+    auto corner = [&s](int i) {
+        return Vec3(s.verts[3 * i], s.verts[3 * i + 1], s.verts[3 * i + 2]);
+    };
+    constexpr int kBottom[4] = {0, 1, 5, 4};  // round the footprint
+    const float yLow = corner(0).y, yHigh = corner(2).y;
+    const float tolerance = 1e-4f * std::max(1.f, MaxAbs(corner(0)) + MaxAbs(corner(7)));
+    for (int i : kBottom) {
+        const Vec3 low = corner(i), high = corner(i | 2);
+        if (std::abs(low.x - high.x) > tolerance || std::abs(low.z - high.z) > tolerance ||
+            std::abs(low.y - yLow) > tolerance || std::abs(high.y - yHigh) > tolerance)
+            return;
+    }
+    for (int i : kBottom)
+        s.upright.emplace_back(corner(i).x, corner(i).z);
+}
+
 Solid BoxSolid(const Transform& t, const Vec3& center, const Vec3& size) {
     Solid s;
     const Vec3 h = glm::abs(size) * 0.5f;
@@ -54,6 +73,7 @@ Solid BoxSolid(const Transform& t, const Vec3& center, const Vec3& size) {
     // Winding does not matter to the rasterizer: only which cells each face covers.
     s.tris = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
               2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    MarkUpright(s);
     return s;
 }
 
@@ -185,6 +205,7 @@ SceneInput Gather(const World& world, const Config& c) {
         Solid s;
         if (!ToSolid(*collider, s)) continue;
         if (s.max.y < c.keelY || s.min.y > c.topY) continue;  // under the keel or overhead
+        ShareOutByTile(c, s);
         in.solids.push_back(std::move(s));
     }
     for (const NavMeshObstacle* o : world.FindObjectsOfType<NavMeshObstacle>()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Log.h"
@@ -78,12 +79,15 @@ std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
     }
     reused = count - static_cast<int>(todo.size());
 
-    std::vector<char> open(static_cast<std::size_t>(count));
-    nav_detail::OpenTilePtr openSea;
+    // One tile of each class of open sea built here; the rest of the class are placed copies.
+    std::vector<const nav_detail::OpenTile*> open(static_cast<std::size_t>(count));
+    std::unordered_map<int, nav_detail::OpenTilePtr> openSea;
     for (int i : todo) {
-        open[static_cast<std::size_t>(i)] = nav_detail::IsOpen(c, in, i % c.tilesX, i / c.tilesX);
-        if (open[static_cast<std::size_t>(i)] && !openSea)
-            openSea = nav_detail::BuildOpenTile(c, in, i % c.tilesX, i / c.tilesX, log);
+        const int kind = nav_detail::OpenClass(c, in, i % c.tilesX, i / c.tilesX);
+        if (kind < 0) continue;
+        auto [at, first] = openSea.try_emplace(kind);
+        if (first) at->second = nav_detail::BuildOpenTile(c, in, i % c.tilesX, i / c.tilesX, log);
+        open[static_cast<std::size_t>(i)] = at->second.get();
     }
     threads = std::clamp(threads, 1, std::max(1, static_cast<int>(todo.size())));
     std::vector<nav_detail::BuildLog> logs(static_cast<std::size_t>(threads));
@@ -95,10 +99,10 @@ std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
             const int i = todo[static_cast<std::size_t>(j)];
             const int tx = i % c.tilesX, tz = i / c.tilesX;
             const std::size_t errors = own.errors.size();
+            const nav_detail::OpenTile* copy = open[static_cast<std::size_t>(i)];
             tiles[static_cast<std::size_t>(i)] =
-                open[static_cast<std::size_t>(i)] && openSea
-                    ? nav_detail::PlaceOpenTile(c, *openSea, tx, tz, own)
-                    : nav_detail::BuildTile(c, in, tx, tz, own);
+                copy ? nav_detail::PlaceOpenTile(c, *copy, tx, tz, own)
+                     : nav_detail::BuildTile(c, in, tx, tz, own);
             failed[static_cast<std::size_t>(i)] = own.errors.size() != errors;
         }
     };
@@ -135,6 +139,10 @@ NavMeshSurface* NavMeshSurface::Of(const World& world) {
 
 void NavMeshSurface::Clear() {
     mesh_.reset();
+}
+
+void NavMeshSurface::ForgetKeptTiles() {
+    cache_ = std::make_unique<nav_detail::TileCache>();
 }
 
 bool NavMeshSurface::hasNavMesh() const {

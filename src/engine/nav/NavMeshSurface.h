@@ -80,6 +80,8 @@ public:
     bool hasNavMesh() const;
     int tileCount() const;
     int polygonCount() const;
+    // Drops every tile kept from earlier builds: the next build starts afresh.
+    void ForgetKeptTiles();
     // Tiles of the last build taken from earlier builds instead of built.
     int reusedTileCount() const { return reusedTiles_; }
     // A digest of the mesh's tiles: equal meshes give equal digests (0 without a mesh).

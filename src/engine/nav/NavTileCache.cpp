@@ -83,6 +83,7 @@ TileKey Of(const Solid& s) {
     d.Add(s.min);
     d.Add(s.max);
     d.Add(s.fillDown ? 1 : 0);
+    d.AddAll(s.upright);
     return d.key();
 }
 

@@ -52,81 +52,6 @@ struct FreeRc {
 template <class T>
 using RcPtr = std::unique_ptr<T, FreeRc>;
 
-// Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
-// own into a scratch field over its footprint, whose spans per column are then joined.
-void Stamp(Context& ctx, const Config& c, const Solid& s, rcHeightfield& hf, BuildLog& log) {
-    const int x0 = std::max(0, static_cast<int>(std::floor((s.min.x - hf.bmin[0]) / c.cs)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((s.min.z - hf.bmin[2]) / c.cs)));
-    const int x1 =
-        std::min(hf.width - 1, static_cast<int>(std::floor((s.max.x - hf.bmin[0]) / c.cs)));
-    const int z1 =
-        std::min(hf.height - 1, static_cast<int>(std::floor((s.max.z - hf.bmin[2]) / c.cs)));
-    if (x0 > x1 || z0 > z1) return;
-
-    // Tall solids (mountains) get coarser scratch heights so they fit the span field.
-    const float tall = s.max.y - s.min.y + 2 * c.ch;
-    const float sch = std::max(c.ch, tall / static_cast<float>(RC_SPAN_MAX_HEIGHT - 2));
-    const float sbmin[3] = {hf.bmin[0] + static_cast<float>(x0) * c.cs, s.min.y - sch,
-                            hf.bmin[2] + static_cast<float>(z0) * c.cs};
-    const float sbmax[3] = {hf.bmin[0] + static_cast<float>(x1 + 1) * c.cs, s.max.y + sch,
-                            hf.bmin[2] + static_cast<float>(z1 + 1) * c.cs};
-    RcPtr<rcHeightfield> scratch(rcAllocHeightfield());
-    const int w = x1 - x0 + 1, h = z1 - z0 + 1;
-    if (!scratch || !rcCreateHeightfield(&ctx, *scratch, w, h, sbmin, sbmax, c.cs, sch)) {
-        log.errors.emplace_back("out of memory for a collider's height field");
-        return;
-    }
-    // Only the triangles over this footprint: a landscape spans many tiles, and the library
-    // would look at every one of its triangles for each of them to pass over the rest. Those
-    // left out are the ones it passes over, and the rest keep their order: the same field.
-    const int nv = static_cast<int>(s.verts.size() / 3);
-    std::vector<int> tris;
-    tris.reserve(s.tris.size());
-    for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
-        float lo[2] = {s.verts[3 * s.tris[t]], s.verts[3 * s.tris[t] + 2]};
-        float hi[2] = {lo[0], lo[1]};
-        for (std::size_t k = 1; k < 3; ++k) {
-            const float x = s.verts[3 * s.tris[t + k]], z = s.verts[3 * s.tris[t + k] + 2];
-            lo[0] = std::min(lo[0], x);
-            hi[0] = std::max(hi[0], x);
-            lo[1] = std::min(lo[1], z);
-            hi[1] = std::max(hi[1], z);
-        }
-        if (lo[0] > sbmax[0] || hi[0] < sbmin[0] || lo[1] > sbmax[2] || hi[1] < sbmin[2]) continue;
-        tris.insert(tris.end(), s.tris.begin() + static_cast<std::ptrdiff_t>(t),
-                    s.tris.begin() + static_cast<std::ptrdiff_t>(t) + 3);
-    }
-    const int nt = static_cast<int>(tris.size() / 3);
-    if (nt == 0) return;
-    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 1);
-    if (!rcRasterizeTriangles(&ctx, s.verts.data(), nv, tris.data(), areas.data(), nt, *scratch,
-                              0)) {
-        return;
-    }
-
-    const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / c.ch));
-    for (int z = 0; z < h; ++z) {
-        for (int x = 0; x < w; ++x) {
-            const rcSpan* span = scratch->spans[x + z * w];
-            if (!span) continue;
-            unsigned lo = span->smin, hi = span->smax;
-            for (; span; span = span->next) {
-                lo = std::min<unsigned>(lo, span->smin);
-                hi = std::max<unsigned>(hi, span->smax);
-            }
-            const float bottom = s.fillDown ? s.min.y : sbmin[1] + static_cast<float>(lo) * sch;
-            const float roof = sbmin[1] + static_cast<float>(hi) * sch;
-            if (roof < hf.bmin[1] || bottom > hf.bmax[1]) continue;
-            const int smin =
-                std::clamp(static_cast<int>(std::floor((bottom - hf.bmin[1]) / c.ch)), 0, top - 1);
-            const int smax =
-                std::clamp(static_cast<int>(std::ceil((roof - hf.bmin[1]) / c.ch)), smin + 1, top);
-            rcAddSpan(&ctx, hf, x0 + x, z0 + z, static_cast<unsigned short>(smin),
-                      static_cast<unsigned short>(smax), RC_NULL_AREA, 1);
-        }
-    }
-}
-
 // The tile's polygons, areas and flags ours; none when the tile holds no water.
 RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {
     Context ctx(log);
@@ -148,15 +73,32 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
     const float x0 = std::max(c.seaMin.x, bmin[0]), x1 = std::min(c.seaMax.x, bmax[0]);
     const float z0 = std::max(c.seaMin.y, bmin[2]), z1 = std::min(c.seaMax.y, bmax[2]);
     if (x0 >= x1 || z0 >= z1) return nullptr;
-    const float water[12] = {x0, c.keelY, z0, x1, c.keelY, z0, x1, c.keelY, z1, x0, c.keelY, z1};
-    const int waterTris[6] = {0, 1, 2, 0, 2, 3};
-    const unsigned char waterAreas[2] = {ToRecastArea(0), ToRecastArea(0)};
-    if (!rcRasterizeTriangles(&ctx, water, 4, waterTris, waterAreas, 2, *hf, 1))
-        return fail("could not rasterize the water");
+    if (x0 == bmin[0] && x1 == bmax[0] && z0 == bmin[2] && z1 == bmax[2]) {
+        // Sea over the whole tile: every column gets the one span the rasterizer would give
+        // the flat water there, without clipping the two triangles cell by cell.
+        const float y = c.keelY - hf->bmin[1], ich = 1.0f / hf->ch;
+        const int low = std::clamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT);
+        const int high =
+            std::clamp(static_cast<int>(std::ceil(y * ich)), low + 1, RC_SPAN_MAX_HEIGHT);
+        for (int z = 0; z < cells; ++z) {
+            for (int x = 0; x < cells; ++x) {
+                if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(low),
+                               static_cast<unsigned short>(high), ToRecastArea(0), 1))
+                    return fail("could not rasterize the water");
+            }
+        }
+    } else {
+        const float water[12] = {x0, c.keelY, z0, x1, c.keelY, z0,
+                                 x1, c.keelY, z1, x0, c.keelY, z1};
+        const int waterTris[6] = {0, 1, 2, 0, 2, 3};
+        const unsigned char waterAreas[2] = {ToRecastArea(0), ToRecastArea(0)};
+        if (!rcRasterizeTriangles(&ctx, water, 4, waterTris, waterAreas, 2, *hf, 1))
+            return fail("could not rasterize the water");
+    }
 
     for (const Solid& s : in.solids) {
-        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax))
-            Stamp(ctx, c, s, *hf, log);
+        if (!Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) continue;
+        StampSolid(ctx, c, s, tx + tz * c.tilesX, *hf, log);
     }
     // Water with a solid less than a ship's height above it is no water.
     rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *hf);
@@ -267,23 +209,23 @@ void FreeTile(TileData& t) {
     t = {};
 }
 
-bool IsOpen(const Config& c, const SceneInput& in, int tx, int tz) {
+int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
     float bmin[3], bmax[3];
     ReadBounds(c, tx, tz, bmin, bmax);
-    if (bmin[0] < c.seaMin.x || bmin[2] < c.seaMin.y || bmax[0] > c.seaMax.x ||
-        bmax[2] > c.seaMax.y)
-        return false;
     for (const Solid& s : in.solids) {
-        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) return false;
+        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) return -1;
     }
     for (const KeepOut& k : in.keepOuts) {
-        if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax))
-            return false;
+        if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax)) return -1;
     }
     for (const AreaVolume& v : in.volumes) {
-        if (Overlaps(v.min, v.max, bmin, bmax)) return false;
+        if (Overlaps(v.min, v.max, bmin, bmax)) return -1;
     }
-    return true;
+    // Within the sea along an axis, every tile is alike; where the edge cuts it, the tiles of
+    // that one column (or row) are.
+    const int x = bmin[0] < c.seaMin.x || bmax[0] > c.seaMax.x ? tx + 1 : 0;
+    const int z = bmin[2] < c.seaMin.y || bmax[2] > c.seaMax.y ? tz + 1 : 0;
+    return x + z * (c.tilesX + 1);
 }
 
 OpenTilePtr BuildOpenTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {

@@ -34,6 +34,9 @@ struct ShapeDesc {
     const std::vector<Vec3>* vertices = nullptr;  // mesh
     const std::vector<std::uint32_t>* indices = nullptr;
     bool convex = false;
+    // An even height grid of this many columns (see MeshCollider::SetMesh), centred on
+    // `center`; 0 for any other mesh.
+    int gridColumns = 0;
 };
 }  // namespace physics_detail
 

@@ -21,6 +21,11 @@ public:
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     void SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
+    // A height grid as the terrain lays one out: `columns` vertices along x in each row, rows
+    // along z, evenly spaced, each cell split from its first corner to the opposite one. A
+    // static grid collides as a height field, with the same triangles but no search tree to
+    // build; one that is not even collides as any mesh does.
+    void SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices, int columns);
     bool convex() const { return convex_; }
     void SetConvex(bool convex);
 
@@ -35,6 +40,8 @@ private:
     std::vector<Vec3> vertices_;
     std::vector<std::uint32_t> indices_;
     bool convex_ = false;
+    int gridColumns_ = 0;  // an even height grid of that many columns
+    Vec3 gridCentre_{0, 0, 0};
 };
 
 }  // namespace dm

@@ -217,6 +217,7 @@ private:
     void Detach(ColliderRecord& c);
     void Attach(ColliderRecord& c, BodyRecord* body, bool trigger);
     void BuildShape(ColliderRecord& c, const Vec3& scale, bool hull);
+    static void BuildHeightField(ColliderRecord& c, const ShapeDesc& d, const Vec3& scale);
     void PlaceStandalone(ColliderRecord& c);
     bool UpdatePartLocal(ColliderRecord& c);
     void TakeOut(BodyRecord& b);

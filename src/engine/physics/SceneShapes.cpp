@@ -1,5 +1,7 @@
 // Shapes from collider settings, and a body's mass properties from its shapes.
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,29 @@ float MaxOf(const Vec3& v) {
 }
 
 }  // namespace
+
+// An even height grid as the library's height field: the grid's own triangles, found by cell
+// instead of through a tree that a landscape's hundred thousand triangles take long to build.
+// Its samples are kept with the record; the field is centred on its box, as the pose is.
+void Scene::BuildHeightField(ColliderRecord& c, const ShapeDesc& d, const Vec3& scale) {
+    const std::vector<Vec3>& verts = *d.vertices;
+    const auto columns = static_cast<std::size_t>(d.gridColumns);
+    const std::size_t rows = verts.size() / columns;
+    c.meshVertices.resize(verts.size());
+    float low = INFINITY, high = -INFINITY;
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        const float h = verts[i].y * scale.y;
+        c.meshVertices[i] = h;
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    auto field = std::make_unique<btHeightfieldTerrainShape>(
+        static_cast<int>(columns), static_cast<int>(rows), c.meshVertices.data(), low, high, 1,
+        true);  // y up; each cell split from its first corner to the opposite one
+    field->setLocalScaling(btVector3((verts[1].x - verts[0].x) * scale.x, 1,
+                                     (verts[columns].z - verts[0].z) * scale.z));
+    c.shape = std::move(field);
+}
 
 void Scene::BuildShape(ColliderRecord& c, const Vec3& scale, bool hull) {
     const ShapeDesc d = c.component->Describe();
@@ -71,10 +96,19 @@ void Scene::BuildShape(ColliderRecord& c, const Vec3& scale, bool hull) {
                 c.volume = 0;
                 break;
             }
+            const bool grid = d.gridColumns > 0;
+            if (grid && !hull && scale.x > 0 && scale.y > 0 && scale.z > 0) {
+                BuildHeightField(c, d, scale);
+                shape = std::move(c.shape);
+                c.volume = 0;  // a surface: static only, no mass
+                break;
+            }
+            // The shape sits at the description's centre: a grid's is its middle.
+            const Vec3 shift = grid ? d.center : Vec3(0);
             if (hull) {
                 auto h = std::make_unique<btConvexHullShape>();
                 for (const Vec3& v : verts)
-                    h->addPoint(ToBt(v * scale), false);
+                    h->addPoint(ToBt((v - shift) * scale), false);
                 h->recalcLocalAabb();
                 h->optimizeConvexHull();
                 h->setMargin(kHullMargin);
@@ -87,7 +121,7 @@ void Scene::BuildShape(ColliderRecord& c, const Vec3& scale, bool hull) {
             } else {
                 c.meshVertices.reserve(verts.size() * 3);
                 for (const Vec3& v : verts) {
-                    const Vec3 s = v * scale;
+                    const Vec3 s = (v - shift) * scale;
                     c.meshVertices.insert(c.meshVertices.end(), {s.x, s.y, s.z});
                 }
                 c.meshIndices.assign(idx.begin(), idx.begin() + static_cast<long>(triangles * 3));

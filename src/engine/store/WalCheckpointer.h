@@ -6,10 +6,8 @@
 // A checkpoint copies only what is committed; a kill at any moment leaves the log and the
 // file as consistent as a kill between two writes.
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 struct sqlite3;
 
@@ -21,24 +19,20 @@ public:
     static constexpr int kPagesBeforeCheckpoint = 1000;
 
     explicit WalCheckpointer(std::filesystem::path file);
-    ~WalCheckpointer();  // waits for a checkpoint under way, then closes its connection
+    ~WalCheckpointer();  // waits for a checkpoint under way
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
     // Makes the writing connection ask for checkpoints as its log grows, instead of running
     // them itself.
     void Watch(sqlite3* writer);
-    void Request();  // never waits
+    // Never waits: starts a worker for the checkpoint, or asks the one at work for another.
+    void Request();
+
+    struct State;
 
 private:
-    void Run();
-
-    std::filesystem::path file_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool wanted_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::shared_ptr<State> state_;  // shared with a worker at work
 };
 
 }  // namespace dm

@@ -75,7 +75,10 @@ void Terrain::BuildCollider() {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
     if (data_) BuildGrid(*data_, std::max(colliderStep, 1), vertices, indices);
-    collider_->SetMesh(std::move(vertices), std::move(indices));
+    const int columns =
+        data_ ? static_cast<int>(StepSamples(0, data_->cells(), std::max(colliderStep, 1)).size())
+              : 0;
+    collider_->SetMesh(std::move(vertices), std::move(indices), columns);
 }
 
 void Terrain::BuildMesh() {

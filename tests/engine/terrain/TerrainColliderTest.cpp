@@ -63,6 +63,33 @@ INSTANTIATE_TEST_SUITE_P(Hills, Ground,
                                                "coarse collider, sample it keeps", 4, {16, 40}},
                                            GroundCase{"coarse collider, between", 4, {18.5f, 41}}));
 
+// The ground a body meets is the grid's own triangles, each cell split from its first sample
+// to the opposite one, the same split the navigation and the drawn mesh take: a ray finds the
+// flat triangle's height on either side of the split, however twisted the cell.
+TEST_F(TerrainTest, RaysMeetTheGridsOwnTrianglesOnBothSidesOfEachCellsSplit) {
+    auto data = test::HillData(65, 256, 60);
+    Terrain& land = Land(data, kCorner);
+    int checked = 0;
+    for (int k = 0; k < 200; ++k) {
+        const int i = (k * 7) % 63, j = (k * 13) % 63;
+        const float u = 0.05f + 0.9f * static_cast<float>((k * 37) % 100) / 100;
+        const float v = 0.05f + 0.9f * static_cast<float>((k * 61) % 100) / 100;
+        const float h00 = data->SampleHeight(i, j), h10 = data->SampleHeight(i + 1, j);
+        const float h01 = data->SampleHeight(i, j + 1), h11 = data->SampleHeight(i + 1, j + 1);
+        const float flat = u >= v ? h00 + u * (h10 - h00) + v * (h11 - h10)
+                                  : h00 + v * (h01 - h00) + u * (h11 - h01);
+        const Vec2 local =
+            (Vec2(static_cast<float>(i), static_cast<float>(j)) + Vec2(u, v)) * data->cellSize();
+        const auto hit = physics.Raycast(kCorner + Vec3(local.x, 500, local.y), {0, -1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, land.collider());
+        EXPECT_NEAR(hit->point.y, kCorner.y + flat, 2e-3f)
+            << i << ", " << j << " at " << u << ", " << v;
+        checked += std::abs(h00 + h11 - h10 - h01) > 0.05f;  // a twist the split shows in
+    }
+    EXPECT_GT(checked, 20);
+}
+
 TEST_F(TerrainTest, AFallingBallComesToRestOnTheGround) {
     auto data = std::make_shared<TerrainData>(33, Vec2{64, 64}, 40);
     data->SetHeights([](float, float) { return 0.25f; });  // flat, 10 m over the corner
