@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "core/Transform.h"
+#include "core/World.h"
 #include "game/ship/ShipNew.h"
 #include "render/Texture.h"
 
@@ -162,9 +163,19 @@ void WakeFoam::LateUpdate() {
             sinceSpread_ = 0;
             Spread();
         }
-        for (const Ref<ShipNew>& s : ships) {
-            if (const ShipNew* ship = s.get(); ship && ship->gameObject().activeInHierarchy())
-                Lay(*ship, dt);
+        sinceTrafficLook_ -= dt;
+        if (withTraffic && sinceTrafficLook_ <= 0) {
+            sinceTrafficLook_ = trafficLookEvery;
+            traffic_.clear();
+            for (ShipNew* s : world().FindObjectsOfType<ShipNew>()) {
+                if (s->isActive) traffic_.emplace_back(s);
+            }
+        }
+        for (const auto* list : {&ships, &traffic_}) {
+            for (const Ref<ShipNew>& s : *list) {
+                if (const ShipNew* ship = s.get(); ship && ship->gameObject().activeInHierarchy())
+                    Lay(*ship, dt);
+            }
         }
     }
     // Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples

@@ -31,7 +31,9 @@ public:
     float fullBowSpeed = 8;           // m/s through the water at which the bow wave foams fully
     float beamShare = 0.15f;          // a hull's beam as a share of its length
     MaterialRef water;                // the sea's material, given the texture and its place
-    std::vector<Ref<ShipNew>> ships;  // whose wake is laid
+    std::vector<Ref<ShipNew>> ships;  // whose wake is laid; the first is the square's centre
+    bool withTraffic = true;          // traffic ships under way lay theirs too
+    float trafficLookEvery = 1;       // seconds between two looks for traffic ships
 
     // How much foam lies at a world point now, 0..1 (what the texture holds there).
     float FoamAt(const Vec3& world) const;
@@ -55,6 +57,8 @@ private:
     bool placed_ = false;
     int originX_ = 0, originZ_ = 0;  // world cell of the square's low corner
     float sinceSpread_ = 0;
+    float sinceTrafficLook_ = 0;
+    std::vector<Ref<ShipNew>> traffic_;
 };
 
 }  // namespace dm

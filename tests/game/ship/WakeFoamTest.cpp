@@ -103,6 +103,21 @@ TEST(WakeFoam, TheSquareMovesOnWithTheShipAndBringsNoOldFoamBack) {
     EXPECT_GT(s.At(600, -45), 0.5f * before);
 }
 
+TEST(WakeFoam, TrafficUnderWayInTheSquareLaysItsWakeToo) {
+    WakeScene s;
+    ShipNew& traffic = s.h.world.CreateObject("Traffic").AddComponent<ShipNew>();
+    traffic.isActive = true;
+    traffic.targetLenght = 60;
+    traffic.transform().SetPosition({200, 0, 100});
+    for (int i = 0; i < 40; ++i) {
+        traffic.rpm = {80};
+        traffic.screwRelativeDepth = {1};
+        s.Run(kFrame, 0, 0);
+    }
+    EXPECT_GT(s.At(200, 100 - 27), 0.3f);
+    EXPECT_EQ(s.At(0, -45), 0);  // the player's ship, stopped, lays none
+}
+
 TEST(WakeFoam, TheWaterIsToldWhereTheSquareLies) {
     WakeScene s;
     s.ship->transform().SetPosition({120, 0, -40});
