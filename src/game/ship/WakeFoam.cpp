@@ -181,14 +181,19 @@ void WakeFoam::LateUpdate() {
     // Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples
     // it from world x, z divided by the square's span.
     auto bytes = texture_->data();
-    for (std::size_t i = 0; i < foam_.size(); ++i)
+    bool any = false;
+    for (std::size_t i = 0; i < foam_.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(std::lround(std::clamp(foam_[i], 0.f, 1.f) * 255));
-    texture_->Apply();
+        any = any || bytes[i] != 0;
+    }
+    if (any || stirred_) texture_->Apply();
+    stirred_ = any;
     if (Material* m = water.get()) {
         const float span = static_cast<float>(kCells) * cellMetres;
         const Vec3 c = lead->transform().position();
         m->SetTexture("_WakeTex", texture_);
-        m->SetVector("_WakeRect", {c.x, c.z, 1 / span, 0.5f * span});
+        // Calm all round: the water need not look for any.
+        m->SetVector("_WakeRect", {c.x, c.z, any ? 1 / span : 0.f, 0.5f * span});
     }
 }
 

@@ -3,7 +3,8 @@
 // arms along its sides, laid on a square of sea round the player's ship that spreads and fades
 // as it ages, so a turn leaves a curving trail to read from the orbit. The square is a small
 // one-channel texture that the water material samples by world position (its "_WakeTex",
-// placed by "_WakeRect"); its cells are reused as the square moves on with the ship.
+// placed by "_WakeRect", whose z is 0 while the square is calm); its cells are reused as the
+// square moves on with the ship.
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,7 @@ private:
     int originX_ = 0, originZ_ = 0;  // world cell of the square's low corner
     float sinceSpread_ = 0;
     float sinceTrafficLook_ = 0;
+    bool stirred_ = false;  // the texture as last uploaded holds some foam
     std::vector<Ref<ShipNew>> traffic_;
 };
 

@@ -128,6 +128,9 @@ TEST(WakeFoam, TheWaterIsToldWhereTheSquareLies) {
     EXPECT_FLOAT_EQ(rect.y, -40);
     EXPECT_FLOAT_EQ(rect.z, 1.f / (WakeFoam::kCells * s.wake->cellMetres));
     EXPECT_FLOAT_EQ(rect.w, 0.5f * WakeFoam::kCells * s.wake->cellMetres);
+    // Once it has all faded the water is told there is none to look for.
+    s.Run(150, 0, 0);
+    EXPECT_EQ(s.water->GetVector("_WakeRect").z, 0);
 }
 
 }  // namespace

@@ -369,7 +369,8 @@ void main() {
     // and patches at its frayed edges; none beyond the square it is kept on.
     if (_Ripples > 0.5 && _WakeRect.z > 0.0) {
         vec2 off = abs(vWorldPos.xz - _WakeRect.xy) / max(_WakeRect.w, 1.0);
-        float wake = texture(_WakeTex, vWorldPos.xz * _WakeRect.z).r * (1.0 - smoothstep(0.8, 1.0, max(off.x, off.y)));
+        float edge = max(off.x, off.y);
+        float wake = edge < 1.0 ? texture(_WakeTex, vWorldPos.xz * _WakeRect.z).r * (1.0 - smoothstep(0.8, 1.0, edge)) : 0.0;
         if (wake > 0.01) {
             float n = ValueNoise(vWorldPos.xz * 0.45 + vec2(0.0, dm_Time * 0.4)) * 0.55 +
                       ValueNoise(vWorldPos.xz * 1.7 - vec2(dm_Time * 0.2, 0.0)) * 0.45;
