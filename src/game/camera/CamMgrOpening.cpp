@@ -18,7 +18,7 @@ namespace {
 constexpr float kGoalUpInView = 0.5f;  // of the half-height above the picture's centre
 // Degrees of elevation: each degree higher puts more sea and less sky in the picture, and
 // the sea is what a software renderer pays for.
-constexpr float kHighestOpening = 22;
+constexpr float kHighestOpening = 18;
 constexpr float kElevationStep = 0.5f;
 // A goal nearer than this many arm lengths is in the picture already.
 constexpr float kNearGoalArms = 2;
