@@ -26,13 +26,14 @@ namespace {
 
 namespace p = models::palette;
 
-// The land: a grid of 20 cells of 20 m, about 400 m across and up to 40 m high.
+// The land: a field of 20 cells of 20 m, about 400 m across and up to 40 m high.
 constexpr int kGridCells = 20;
 constexpr float kCellMetres = 20;
 constexpr float kReliefHeight = 40;
 constexpr float kReliefScale = 6;      // grid cells per noise unit
 constexpr float kOutlineScale = 0.8f;  // noise units per radian round the shore
 constexpr int kPasses = 3;             // two smoothing passes between raising and meshing
+constexpr int kCoastDetail = 4;        // drawn at 5 m, so the shore curves instead of stepping
 
 constexpr float kMarkDistance = 240;  // metres from the centre, clear of the grid's edge
 constexpr float kMarkHeight = 7;
@@ -133,6 +134,7 @@ GameObject& BuildIsland(World& world) {
     island.m_Width = island.m_Length = kCellMetres;
     island.m_SegmentCount = kGridCells;
     island.interNum = kPasses;
+    island.coastDetail = kCoastDetail;
     island.m_Height = kReliefHeight;
     island.k_Perlin = kReliefScale;
     island.r_Perlin = kOutlineScale;

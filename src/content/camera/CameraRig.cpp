@@ -166,6 +166,8 @@ void HandShipToCamera(CamMgr& rig, ShipNew& ship) {
         std::max(seenHeight / (kFramedShare * 2 * std::tan(glm::radians(kOpeningFov / 2))),
                  rig.camBorderDist);
     rig.orbitHomeArm = {distance, kOrbitArmRise, 0};
+    rig.orbitHomeRotation = kOrbitPivotStart;
+    rig.upperworksShare = kUpperworksShare;
     if (Transform* arm = rig.camMount[0].get()) arm->localPosition = rig.orbitHomeArm;
     rig.MountSearchLights();
 }

@@ -24,7 +24,8 @@ using models::FlatMesh;
 
 constexpr float kBreakwaterTop = 4;
 constexpr float kLandTop = 3;
-constexpr float kSeaBedDepth = -40;  // how far walls and land reach down
+constexpr float kSeaBedDepth = -40;   // how far walls and land reach down
+constexpr float kMooringFenders = 2;  // metres between a moored hull and its quay face
 
 GameObject& Child(Kit& kit, std::string_view name, Vec2 at, float yaw) {
     GameObject& o = kit.world.CreateObject(std::string(name), &kit.root.transform());
@@ -106,7 +107,10 @@ void WallBetween(Kit& kit, Wall kind, Vec2 a, Vec2 b, float width) {
 
 void MooredShip(Kit& kit, Vec2 at, float yaw, float toFace, bool sometimes) {
     GameObject& marker = Child(kit, "Mule", at, yaw);
-    marker.transform().localScale = {2 * toFace, 1, 1};
+    // The marker's width puts the ship's side at its right-hand edge: that edge stands off the
+    // face by the fenders, so the hull lies clear of the wall however it rides.
+    const float berth = toFace > kMooringFenders ? toFace - kMooringFenders : toFace;
+    marker.transform().localScale = {2 * berth, 1, 1};
     Mule& mule = marker.AddComponent<Mule>();
     mule.isStatic = true;
     mule.isRandomOn = sometimes;

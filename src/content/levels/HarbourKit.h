@@ -46,7 +46,8 @@ void Block(Kit& kit, Wall kind, Vec2 at, Vec2 size, float yaw = 0);
 void WallBetween(Kit& kit, Wall kind, Vec2 a, Vec2 b, float width);
 
 // A ship moored with its starboard side to a quay face `toFace` metres to the right of `at`
-// (a marker the level fills with a ship of any kind); `sometimes`: only half the time.
+// (a marker the level fills with a ship of any kind), off it by the fenders; `sometimes`:
+// only half the time.
 void MooredShip(Kit& kit, Vec2 at, float yaw, float toFace, bool sometimes = false);
 // A ship under way from `at`, a traffic ship.
 void TrafficShip(Kit& kit, Vec2 at, float yaw);

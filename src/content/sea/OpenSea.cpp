@@ -8,6 +8,7 @@
 #include "core/World.h"
 #include "game/sea/CalmWater.h"
 #include "game/sea/WaveGenerator.h"
+#include "game/ship/WakeFoam.h"
 #include "game/ship/ShipNew.h"
 #include "game/sky/DayCycleManager.h"
 #include "game/state/GameManager.h"
@@ -176,6 +177,13 @@ void BuildWater(World& w, ObjContainer& registry, OpenSea& sea) {
     const GameManager* gm = GameManager::instance();
     calm.SetActive(gm && gm->isPC);  // the desktop variant's sea
     sea.calmWater = &calm;
+
+    // The lowest quality keeps its cheap sea: no wake to lay or draw.
+    if (gm && gm->quality > 0) {
+        WakeFoam& wake = w.CreateObject("WakeFoam").AddComponent<WakeFoam>();
+        wake.water = waveMaterial;
+        sea.wake = &wake;
+    }
 }
 
 }  // namespace
@@ -229,6 +237,7 @@ OpenSea BuildOpenSea(World& world, ObjContainer& registry) {
 
 void OpenSea::HandOver(ShipNew& ship) const {
     if (waves) waves->ship = &ship.gameObject();
+    if (wake) wake->ships = {&ship};
 }
 
 }  // namespace dm::content

@@ -1,7 +1,8 @@
 #pragma once
 // The open sea of a play scene, as the scene editor would lay it out: the sky and its two
 // materials, the sun with the day cycle that turns it, the star field, the wave plane with its
-// far planes, the calm-water plane of the desktop variant, and the wind and under-water sounds.
+// far planes, the calm-water plane of the desktop variant, the ships' wake foam, and the wind
+// and under-water sounds.
 // The level's ship, console and camera are wired to it afterwards (HandOver).
 
 #include <utility>
@@ -16,6 +17,7 @@ class GameObject;
 class Light;
 class ObjContainer;
 class ShipNew;
+class WakeFoam;
 class WaveGenerator;
 class World;
 }  // namespace dm
@@ -28,8 +30,9 @@ struct OpenSea {
     GameObject* farPlanes = nullptr;
     DayCycleManager* day = nullptr;
     Light* sun = nullptr;
+    WakeFoam* wake = nullptr;  // above the lowest quality: the white water ships leave
 
-    // The sea follows `ship`, and the sky stays centred on it.
+    // The sea follows `ship`, and the sky stays centred on it; its wake is laid on the sea.
     void HandOver(ShipNew& ship) const;
 };
 

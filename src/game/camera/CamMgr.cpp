@@ -77,6 +77,7 @@ void CamMgr::Start() {
     if (!gameDisp) gameDisp = world().FindObjectOfType<GameDisp>(true);
     // A ship handed over before the first frame gets its search lights now.
     if (ShipTransform()) MountSearchLights();
+    StartRoutine(OpenTowardGoal());
 }
 
 void CamMgr::Update() {

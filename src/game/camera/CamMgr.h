@@ -8,7 +8,7 @@
 // Put it on the view-area widget (a full-screen raycast target behind the HUD) to receive
 // its drags and the fingers of a pinch. The definitions are split by concern: CamMgr.cpp
 // (start, input, drags, zoom and the envelope), CamMgrViews.cpp (view change, recentre,
-// search lights) and CamMgrUnderWater.cpp.
+// search lights), CamMgrOpening.cpp (the opening toward the goal) and CamMgrUnderWater.cpp.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +44,7 @@ public:
     static constexpr int kAllViews = 5;  // ships with an engine room
     // Ships below this index have an engine room to show.
     static constexpr int kFirstShipWithoutEngineRoom = 3;
+    static constexpr float kOrbitFov = 60;  // degrees, the orbit's (and engine room's) view
 
     // ----- fields, in the order the rig was designed with
     // Pivot of each view: 0 orbit pivot, 1 bridge walk base, 2 engine-room pivot.
@@ -66,6 +67,13 @@ public:
     Vec3 wingRCam{0, 0, 0}, wingLCam{0, 0, 0};  // wing look rotations (pitch, yaw, roll)
     // Where recentring puts the orbit arm: 300 m out unless the scene frames its ship closer.
     Vec3 orbitHomeArm{300, 5, 0};
+    // Where recentring turns the orbit pivot (the arm's elevation is its z): astern, 15
+    // degrees up, until the opening turns it to show the level's goal ahead.
+    Vec3 orbitHomeRotation{0, 90, 15};
+    // What the orbit sees of the ship beyond sin(elevation) of its length, as a share of the
+    // length (its upperworks and the nearer end's perspective): as the opening raises the view
+    // the arm keeps the ship the share of the screen the scene framed it at.
+    float upperworksShare = 0.35f;
     // The wing views' look when recentred: straight ahead unless the scene tips it down to
     // show the ship's side.
     Vec3 wingLookHome{0, 0, 0};
@@ -91,6 +99,11 @@ public:
     // hands the ship over calls this; Start does when the ship is already known.
     void MountSearchLights();
 
+    // The opening orbit turned from astern to look past the ship at `goal` (world position),
+    // raised as far as keeps it in the upper half of the picture; a goal close by, or not
+    // ahead, leaves the opening as it was. Recentring comes back here.
+    void FrameOpeningToward(const Vec3& goal);
+
     bool IsUnderWater() const;  // the under-water routine runs
     // The orbit's farthest distance at the present elevation.
     float OrbitArmMax() const;
@@ -107,6 +120,7 @@ public:
     void Update() override;
 
 private:
+    Routine OpenTowardGoal();
     Routine UnderWaterCam();
     void UnderWaterDynamic(bool refresh);
     void AboveWater();

@@ -19,7 +19,7 @@ namespace dm {
 namespace {
 
 constexpr float kLookFov = 30;  // bridge and wings
-constexpr float kWideFov = 60;  // orbit and engine room
+constexpr float kWideFov = CamMgr::kOrbitFov;  // orbit and engine room
 constexpr float kFarNear = 5;   // near clip outside the ship
 constexpr float kInsideNear = 0.5f;
 constexpr float kTightWingNear = 0.1f;  // the ship whose wing cab is narrowest
@@ -29,8 +29,6 @@ constexpr int kTightWingShip = 6;
 constexpr float kSternMountZ = -50;
 
 constexpr float kRecentreTolerance = 0.1f;  // degrees or metres a view may be off its centre
-constexpr float kOrbitHomeYaw = 90;
-constexpr Vec3 kOrbitHomeRotation{0, 90, 15};
 
 // The ship whose bridge windows take a bronze tint from inside and black from outside.
 constexpr int kTintedBridgeShip = 3;
@@ -71,7 +69,7 @@ void CamMgr::CamChange() {
             if (cam) cam->fieldOfView = kWideFov;
             const Transform* pivot = camBase[0].get();
             const bool turned =
-                pivot && std::abs(pivot->localEulerAngles().y - kOrbitHomeYaw) > kRecentreTolerance;
+                pivot && std::abs(pivot->localEulerAngles().y - orbitHomeRotation.y) > kRecentreTolerance;
             SetRecentreShown(turned);
             CamDrag({0, 0});
             SetEngineRoomLighting(false);
@@ -123,11 +121,11 @@ void CamMgr::ShowWingView(GameObject* spotLight, const Vec3& look) {
 void CamMgr::CamCenterSet() {
     switch (camID) {
         case kOrbitView:
-            if (Transform* pivot = camBase[0].get()) pivot->SetLocalEulerAngles(kOrbitHomeRotation);
+            if (Transform* pivot = camBase[0].get()) pivot->SetLocalEulerAngles(orbitHomeRotation);
             if (Transform* arm = camMount[0].get()) arm->localPosition = orbitHomeArm;
             // The elevation the next drag starts from is the one now shown; and a view
             // brought up from the waterline leaves the under-water look behind.
-            zAngle = kOrbitHomeRotation.z;
+            zAngle = orbitHomeRotation.z;
             CamBorderCheck();
             break;
         case kBridgeView:

@@ -83,21 +83,29 @@ void ProcIsland::Generate() {
                 }
                 if (!meshing) continue;
                 y = h;
-                if (y < minY)
-                    y = fs - kSeaFloorSlope * std::sqrt(fr * fr + fc * fc) - kSeaFloorDrop;
+                if (y < minY) y = SeaFloor(fr, fc);
                 BuildQuadForGrid(meshBuilder, {m_Width * fc, y, m_Length * fr},
                                  {fc * uvScale, fr * uvScale}, a > 0 && b > 0, s + 1);
             }
         }
     }
 
-    std::shared_ptr<Mesh> mesh = meshBuilder.CreateMesh();
+    // The land is drawn finer than it collides: the grid's triangles are what ships ground on
+    // and what the navigation charts round, at a sixteenth of the cost of the drawn ones.
+    MeshBuilder drawn;
+    if (coastDetail > 1) BuildDetailedLand(drawn);
+    std::shared_ptr<Mesh> mesh = (coastDetail > 1 ? drawn : meshBuilder).CreateMesh();
     mesh->RecalculateNormals();
     if (auto* filter = GetComponent<MeshFilter>()) filter->mesh = mesh;
     if (auto* collider = GetComponent<MeshCollider>()) {
         std::vector<std::uint32_t> indices(meshBuilder.indices.begin(), meshBuilder.indices.end());
         collider->SetMesh(meshBuilder.vertices, std::move(indices));
     }
+}
+
+float ProcIsland::SeaFloor(float r, float c) const {
+    return static_cast<float>(std::max(m_SegmentCount, 0)) -
+           kSeaFloorSlope * std::sqrt(r * r + c * c) - kSeaFloorDrop;
 }
 
 void ProcIsland::BuildQuadForGrid(MeshBuilder& meshBuilder, const Vec3& position, const Vec2& uv,

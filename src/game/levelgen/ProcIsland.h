@@ -2,7 +2,7 @@
 // A generated island: before its first frame it raises a height field on a square grid — a
 // rough disc whose outline and relief come from gradient noise, smoothed a few times, with the
 // sea floor falling away outside it — and gives the object the mesh and, when it has a mesh
-// collider, the same triangles to collide with. Four marks stand round it; at night their
+// collider, the grid's triangles to collide with. Four marks stand round it; at night their
 // lights flash in four rhythms (continuous, groups of 3, groups of 6 and a long flash, groups
 // of 9), by day the lights are out and the marks show their day bodies. The land is drawn in
 // one of three materials, each with a night variant.
@@ -43,7 +43,12 @@ public:
     float perlin_Offset = 0;
     float minY = 1;  // below this a point belongs to the sea floor
     float r_Offset = 0;
-    float r_Perlin = 1;                       // outline noise scale per radian
+    float r_Perlin = 1;  // outline noise scale per radian
+    // Drawn vertices per grid cell along each side. At 1 the land is drawn as the grid itself;
+    // above it the field is drawn through a smooth curve on a finer grid, and the step down
+    // from the land to the sea floor becomes a sloping shore, so the coast follows a curve
+    // instead of the grid's cells. The collider keeps the grid's triangles either way.
+    std::int32_t coastDetail = 1;
     float y = 0;                              // the height of the vertex being drawn
     std::vector<std::vector<float>> heights;  // [row][column]
     std::vector<MaterialRef> materials;       // 6: three by day, then their night variants
@@ -69,6 +74,10 @@ private:
     void StopFlashes();
     void SetLandMaterial(int index);
     void Generate();
+    // The land drawn on the finer grid of `coastDetail` (see ProcIslandCoast.cpp).
+    void BuildDetailedLand(MeshBuilder& meshBuilder) const;
+    // The sea floor's height at row r, column c from the centre, in grid cells.
+    float SeaFloor(float r, float c) const;
 
     std::array<RoutineHandle, kMarks> flashRoutines_{};
 };

@@ -35,8 +35,12 @@ TEST(IslandTemplate, BuildsTerrainWithFourDarkMarksAndSixLandMaterials) {
     EXPECT_EQ(land.GetComponent<MeshRenderer>()->sharedMaterial(),
               island->materials[static_cast<std::size_t>(island->matNum)]);
 
+    // Drawn on the finer coast grid, collided with as the field's grid.
+    ASSERT_GT(island->coastDetail, 1);
     const auto side = static_cast<std::size_t>(island->m_SegmentCount + 1);
-    EXPECT_EQ(land.GetComponent<MeshFilter>()->mesh->vertexCount(), side * side);
+    const auto drawnSide =
+        static_cast<std::size_t>(island->m_SegmentCount * island->coastDetail + 1);
+    EXPECT_EQ(land.GetComponent<MeshFilter>()->mesh->vertexCount(), drawnSide * drawnSide);
     EXPECT_EQ(land.GetComponent<MeshCollider>()->vertices().size(), side * side);
     // The grid's corner is sea floor, under water, whatever the noise gave the land.
     EXPECT_LT(land.GetComponent<MeshFilter>()->mesh->vertices().front().y, 0);

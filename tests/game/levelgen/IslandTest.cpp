@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -44,6 +45,7 @@ struct Grid {
     float width = 1, length = 1;
     int interNum = 0;
     float height = 30;
+    int detail = 1;
 };
 
 struct IslandScene {
@@ -72,6 +74,7 @@ struct IslandScene {
         island->m_Width = g.width;
         island->m_Length = g.length;
         island->interNum = g.interNum;
+        island->coastDetail = g.detail;
         island->m_Height = g.height;
         island->k_Perlin = 3.3f;
         island->r_Perlin = 0.7f;
@@ -232,6 +235,81 @@ TEST(ProcIsland, ColliderHoldsTheLandAsDrawn) {
     const auto hit = scene.physics.Raycast({0.1f, 200, 0.1f}, {0, -1, 0});
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->point.y, centre, 0.5f);
+}
+
+// The largest height step between two neighbouring vertices of a square grid mesh.
+float LargestStep(const std::vector<Vec3>& v, int perRow) {
+    float step = 0;
+    for (int a = 0; a < perRow; ++a) {
+        for (int b = 0; b < perRow; ++b) {
+            const float y = v[static_cast<std::size_t>(a * perRow + b)].y;
+            if (b + 1 < perRow)
+                step =
+                    std::max(step, std::abs(v[static_cast<std::size_t>(a * perRow + b + 1)].y - y));
+            if (a + 1 < perRow)
+                step = std::max(step,
+                                std::abs(v[static_cast<std::size_t>((a + 1) * perRow + b)].y - y));
+        }
+    }
+    return step;
+}
+
+TEST(ProcIsland, DetailedCoastIsDrawnOnAFinerGridAndCollidesAsTheGrid) {
+    const Grid plain{20, 20, 20, 3, 40};
+    Grid fine = plain;
+    fine.detail = 4;
+    IslandScene coarse, detailed;
+    coarse.Build(plain);
+    detailed.Build(fine);
+    const Mesh& m = detailed.mesh();
+    ASSERT_EQ(m.vertexCount(), 81u * 81u);
+    ASSERT_EQ(m.triangleCount(), 2u * 80u * 80u);
+    // The same square, the same field: only the drawing is finer.
+    EXPECT_FLOAT_EQ(m.bounds().min().x, -200);
+    EXPECT_FLOAT_EQ(m.bounds().max().z, 200);
+    EXPECT_EQ(detailed.island->heights, coarse.island->heights);
+    for (std::size_t t = 0; t < m.triangleCount(); t += 97)
+        ASSERT_NEAR(FaceNormal(m, t).y, 25.f, 1e-2f) << "triangle " << t;  // facing up, 5 m cells
+    // Ships ground on, and the navigation charts round, the same land as without the detail.
+    const auto* collider = detailed.island->GetComponent<MeshCollider>();
+    const auto* plainCollider = coarse.island->GetComponent<MeshCollider>();
+    EXPECT_EQ(collider->vertices(), plainCollider->vertices());
+    EXPECT_EQ(collider->indices(), plainCollider->indices());
+    EXPECT_EQ(collider->vertices(), coarse.mesh().vertices());
+
+    // No cliff where the land meets the sea floor: at a quarter of the spacing the steps are
+    // well under half the plain grid's, so the shore is a slope, not a step along the cells.
+    const float plainStep = LargestStep(coarse.mesh().vertices(), 21);
+    const float fineStep = LargestStep(m.vertices(), 81);
+    EXPECT_LT(fineStep, 0.5f * plainStep) << plainStep;
+
+    // The land keeps its extent: a grid point of the field's land, or of open water, whose
+    // whole neighbourhood is the same stays on its side of the waterline (1, where the level
+    // floats an island).
+    const auto& f = coarse.island->heights;
+    int land = 0, water = 0;
+    for (std::size_t a = 1; a < 20; ++a) {
+        for (std::size_t b = 1; b < 20; ++b) {
+            float low = f[a][b], high = f[a][b];
+            for (std::size_t i = a - 1; i <= a + 1; ++i) {
+                for (std::size_t j = b - 1; j <= b + 1; ++j) {
+                    low = std::min(low, f[i][j]);
+                    high = std::max(high, f[i][j]);
+                }
+            }
+            const float was = coarse.mesh().vertices()[a * 21 + b].y;
+            const float now = m.vertices()[4 * a * 81 + 4 * b].y;
+            if (low >= 4) {
+                ++land;
+                EXPECT_GE(now, 1) << a << "," << b;
+            } else if (high == 0 && was < 0) {
+                ++water;
+                EXPECT_FLOAT_EQ(now, was) << a << "," << b;  // the sea floor as before
+            }
+        }
+    }
+    EXPECT_GT(land, 10);
+    EXPECT_GT(water, 10);
 }
 
 TEST(ProcIsland, NightFlashesTheFourRhythmsAndDayPutsThemOut) {

@@ -239,8 +239,9 @@ void main() {
 
 // The sea's look: a body colour lit from above and scattered through the crests, the sky
 // mirrored by a Fresnel term, the sun's (or the moon's) glitter on fine ripples that run in
-// any weather, foam on steep crests in a storm, and the far sea fading into the horizon's
-// haze. _Ripples 0 is the cheap path of the lowest quality: no ripple sum, no foam pattern.
+// any weather, foam on steep crests in a storm and in a ship's wake, and the far sea fading
+// into the horizon's haze. _Ripples 0 is the cheap path of the lowest quality: no ripple sum,
+// no foam pattern, no wake.
 // Seen from straight above (the chart and the map) the sea keeps its plain colour.
 inline constexpr const char* kWaterFragment = R"(
 in vec3 vWorldPos;
@@ -256,6 +257,8 @@ uniform float _Glossiness;
 uniform float _DeltaColor;   // storm strength: a greyer, rougher sea
 uniform float _Height;       // 0.5 calm .. 1 full storm: whiter crests
 uniform float _Ripples;      // ripple trains summed, up to 6; 0: the cheap path
+uniform sampler2D _WakeTex;  // the ships' white water, a square of sea repeating
+uniform vec4 _WakeRect;      // its centre x, z, 1 / its span, half its span; z 0: none
 uniform vec3 dm_SkyZenith;
 uniform vec3 dm_SkyHorizon;
 uniform vec3 dm_ToSun;
@@ -352,6 +355,7 @@ void main() {
     }
 
     // Foam where the crests stand steep in a storm, broken into patches that drift with them.
+    vec3 foamColor = vec3(0.86, 0.9, 0.92) * (dm_Ambient + dm_SunColor * 0.7);
     if (storm > 0.0) {
         float foam = smoothstep(0.6, 0.88, crest) * storm * clamp(_Height, 0.0, 1.0);
         if (_Ripples > 0.5 && foam > 0.0) {
@@ -359,8 +363,20 @@ void main() {
                       ValueNoise(vWorldPos.xz * 0.31 - vec2(0.0, dm_Time * 0.09)) * 0.4;
             foam *= smoothstep(0.25, 0.65, n + 0.3 * foam);
         }
-        vec3 foamColor = vec3(0.86, 0.9, 0.92) * (dm_Ambient + dm_SunColor * 0.7);
         c = mix(c, foamColor, clamp(foam, 0.0, 1.0) * 0.85);
+    }
+    // The white water of a ship's wash and bow wave, laid where she passed, torn into streaks
+    // and patches at its frayed edges; none beyond the square it is kept on.
+    if (_Ripples > 0.5 && _WakeRect.z > 0.0) {
+        vec2 off = abs(vWorldPos.xz - _WakeRect.xy) / max(_WakeRect.w, 1.0);
+        float edge = max(off.x, off.y);
+        float wake = edge < 1.0 ? texture(_WakeTex, vWorldPos.xz * _WakeRect.z).r * (1.0 - smoothstep(0.8, 1.0, edge)) : 0.0;
+        if (wake > 0.01) {
+            float n = ValueNoise(vWorldPos.xz * 0.45 + vec2(0.0, dm_Time * 0.4)) * 0.55 +
+                      ValueNoise(vWorldPos.xz * 1.7 - vec2(dm_Time * 0.2, 0.0)) * 0.45;
+            float white = smoothstep(0.2, 0.75, wake * (0.45 + n));
+            c = mix(c, foamColor, white * 0.9);
+        }
     }
 
     // The far sea melts into the horizon's haze, so it meets the sky without a seam.
