@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include <charconv>
+#include "platform/Compat.h"  // <charconv>, floating point too
 #include <functional>
 #include <map>
 #include <sstream>

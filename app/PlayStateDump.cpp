@@ -460,7 +460,7 @@ bool PlayStateDump::Finish(const World& world, std::string& error) {
     return true;
 }
 
-void PlayStateDump::Write(const World& world) {
+std::string PlayStateDump::Line(const World& world) {
     DumpLine line;
     line.time = static_cast<float>(world.clock().gameTime);
     line.frame = static_cast<std::int32_t>(world.clock().frameCount);
@@ -492,7 +492,11 @@ void PlayStateDump::Write(const World& world) {
     line.sea = Sea(world);
     line.store = Store(world);
     line.tugs = Tugs(world);
-    out_ << ToJson(line) << '\n';
+    return ToJson(line);
+}
+
+void PlayStateDump::Write(const World& world) {
+    out_ << Line(world) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }
 

@@ -13,7 +13,7 @@
 // the first. Starting a routine gives a handle that stops it; a routine ends with its steps or
 // when its component's object is destroyed.
 
-#include <coroutine>
+#include "platform/Compat.h"  // <coroutine>
 #include <cstdint>
 #include <deque>
 #include <exception>

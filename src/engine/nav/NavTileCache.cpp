@@ -4,7 +4,7 @@
 #include <DetourNavMesh.h>
 
 #include <algorithm>
-#include <bit>
+#include "platform/Compat.h"  // <bit>
 #include <cstring>
 
 namespace dm::nav_detail {

@@ -1,7 +1,7 @@
 #include "store/Json.h"
 
 #include <algorithm>
-#include <charconv>
+#include "platform/Compat.h"  // <charconv>, floating point too
 #include <cmath>
 #include <limits>
 

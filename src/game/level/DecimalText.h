@@ -2,7 +2,7 @@
 // Numbers as the display prints them: the shortest decimal text that reads back as the same
 // float — 2.3, 0.16, -2.5, 2.
 
-#include <charconv>
+#include "platform/Compat.h"  // <charconv>, floating point too
 #include <string>
 
 namespace dm {
