@@ -13,6 +13,7 @@
 #include "input/Input.h"
 #include "store/SettingsStore.h"
 #include "ui/Rect.h"
+#include "ui/Text.h"
 #include "ui/WindowSpace.h"
 
 namespace dm::app {
@@ -64,7 +65,8 @@ EMSCRIPTEN_KEEPALIVE const char* dm_test_state(void* run) {
 }
 
 // Where the index-th shown widget of that name is, in the window's pixels from its top left:
-// "x y width height" of its centre and the window, or "" while there is none.
+// "x y width height px py", its centre, the window's size and its pivot, or "" while there is
+// none.
 EMSCRIPTEN_KEEPALIVE const char* dm_test_widget(void* run, const char* name, int index) {
     auto* browser = static_cast<dm::app::BrowserRun*>(run);
     dm::World& world = browser->run->world();
@@ -75,9 +77,24 @@ EMSCRIPTEN_KEEPALIVE const char* dm_test_widget(void* run, const char* name, int
         const dm::Vec2 window = dm::Input::Of(world)->windowSize();
         const dm::Vec2 at =
             dm::ui::ScreenToWindow(r->LocalToScreenPoint(r->localRect().center()), window);
+        const dm::Vec2 pivot = dm::ui::ScreenToWindow(r->screenPosition(), window);
         browser->reply = std::to_string(at.x) + ' ' + std::to_string(at.y) + ' ' +
-                         std::to_string(window.x) + ' ' + std::to_string(window.y);
+                         std::to_string(window.x) + ' ' + std::to_string(window.y) + ' ' +
+                         std::to_string(pivot.x) + ' ' + std::to_string(pivot.y);
         break;
+    }
+    return browser->reply.c_str();
+}
+
+// What the shown text widget of that name reads, after its colour: "r g b text".
+EMSCRIPTEN_KEEPALIVE const char* dm_test_text(void* run, const char* name) {
+    auto* browser = static_cast<dm::app::BrowserRun*>(run);
+    browser->reply.clear();
+    if (dm::GameObject* object = browser->run->world().Find(name)) {
+        if (const auto* text = object->GetComponent<dm::ui::Text>()) {
+            browser->reply = std::to_string(text->color.r) + ' ' + std::to_string(text->color.g) +
+                             ' ' + std::to_string(text->color.b) + ' ' + text->text;
+        }
     }
     return browser->reply.c_str();
 }
