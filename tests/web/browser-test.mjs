@@ -76,13 +76,15 @@ async function widget(page, name, index = 0) {
   return { x: box.x + x * sx, y: box.y + y * sy, pivotX: box.x + px * sx, pivotY: box.y + py * sy };
 }
 
-// The relative bearing of the goal as the HUD shows it, degrees, + to starboard (green).
+// The relative bearing of the goal as the HUD shows it, degrees, + to starboard (green); null
+// while the HUD hides it.
 async function bearing(page) {
   const reply = await page.evaluate(() => Module.ccall('dm_test_text', 'string', ['number', 'string'],
                                                        [Module.dmRun, 'IndicatorBearing']));
+  if (!reply) return null;  // hidden, close to the goal
   const [r, g, , text] = reply.split(' ');
   const degrees = parseFloat(text);
-  if (!Number.isFinite(degrees)) return 0;
+  if (!Number.isFinite(degrees)) return null;
   return Number(g) > Number(r) ? degrees : -degrees;
 }
 
@@ -243,21 +245,32 @@ async function sailToTheCircle(page) {
   await ahead(4);
   let order = 4;  // steps from stop, + ahead
   const end = Date.now() + kSailLimitMs;
-  let last = 0, lastOrder = 0, helmOrder = 0;
+  let last = 0, lastOrder = 0, helmOrder = 0, goal = null;
   for (;;) {
     const s = await state(page);
     if (s.level.offGame) return s;
     if (Date.now() > end) fail(`the ship did not reach the circle (${JSON.stringify(s.level)})`);
     const metres = s.level.distance * kCable, knots = s.ship.forwardSpeed / 0.5144;
-    const off = await bearing(page);
+    // Close in, the HUD hides its bearing: the circle is where it was last seen.
+    const seen = await bearing(page);
+    const rad = Math.PI / 180;
+    if (seen !== null) {
+      goal = { x: s.ship.x + metres * Math.sin((s.ship.heading + seen) * rad),
+               z: s.ship.z + metres * Math.cos((s.ship.heading + seen) * rad) };
+    }
+    let off = seen ?? 0;
+    if (seen === null && goal) {
+      off = Math.atan2(goal.x - s.ship.x, goal.z - s.ship.z) / rad - s.ship.heading;
+      off = ((off % 360) + 540) % 360 - 180;
+    }
     if (Date.now() - last > 10_000) {
-      log(`${metres.toFixed(0)} m to go at ${knots.toFixed(1)} kn, bearing ${off}, order ${order}, helm ${helmOrder}`);
+      log(`${metres.toFixed(0)} m to go at ${knots.toFixed(1)} kn, bearing ${off.toFixed(0)}${seen === null ? ' (estimated)' : ''}, order ${order}, helm ${helmOrder}`);
       last = Date.now();
     }
     // A speed for the distance left, astern once the circle lies behind; the telegraph a
     // step at a time toward it, the helm toward the circle while she makes way ahead.
     const behind = Math.abs(off) > 100;
-    const pace = Math.max(0, Math.min(7, (metres - 20) / 30));
+    const pace = Math.max(0, Math.min(6, (metres - 15) / 45));
     const target = behind ? -Math.min(pace, 1.5) : pace;
     if (Date.now() - lastOrder > 1500) {
       let want = order;

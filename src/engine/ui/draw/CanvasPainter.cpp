@@ -191,7 +191,8 @@ void CanvasPainter::DrawOverlay(int windowWidth, int windowHeight) {
     ImGui::Render();
 
     // The colours are meant as they are: no conversion on the way into the framebuffer.
-    const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB) == GL_TRUE;
+    // (OpenGL ES has no such switch: its framebuffer takes them as they are.)
+    const bool srgb = !kEsBackend && glIsEnabled(GL_FRAMEBUFFER_SRGB) == GL_TRUE;
     if (srgb) glDisable(GL_FRAMEBUFFER_SRGB);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
