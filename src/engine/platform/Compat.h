@@ -25,12 +25,74 @@ using std::experimental::suspend_never;
 #include <bit>
 #endif
 
-#ifdef __EMSCRIPTEN__
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+// The floating-point conversions, written over the C library; built everywhere so the tests
+// can hold them against the standard's.
+namespace dm::compat {
+
+// The shortest text that reads back as the same value, as the standard's to_chars gives.
+template <class F>
+std::to_chars_result ShortestToChars(char* first, char* last, F value) {
+    constexpr int kMaxDigits = std::is_same_v<F, float> ? 9 : 17;
+    char buf[64];
+    int n = 0;
+    for (int digits = 1; digits <= kMaxDigits; ++digits) {
+        n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (!std::isfinite(value)) break;
+        F back = 0;
+        if constexpr (std::is_same_v<F, float>) {
+            back = std::strtof(buf, nullptr);
+        } else {
+            back = std::strtod(buf, nullptr);
+        }
+        if (back == value) break;
+    }
+    if (n < 0 || n > last - first) return {last, std::errc::value_too_large};
+    std::memcpy(first, buf, static_cast<std::size_t>(n));
+    return {first + n, std::errc{}};
+}
+
+// As the standard's from_chars: no leading blank, no '+', and no hexadecimal.
+template <class F>
+std::from_chars_result FromChars(const char* first, const char* last, F& value) {
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    if (p == last || !(*p == '.' || (*p >= '0' && *p <= '9') || *p == 'i' || *p == 'I' ||
+                       *p == 'n' || *p == 'N')) {
+        return {first, std::errc::invalid_argument};
+    }
+    char buf[128];
+    std::size_t len = static_cast<std::size_t>(last - first);
+    if (len >= sizeof buf) len = sizeof buf - 1;
+    std::memcpy(buf, first, len);
+    buf[len] = 0;
+    // A hexadecimal number reads as its leading zero.
+    const std::size_t at = static_cast<std::size_t>(p - first);
+    if (at + 1 < len && buf[at] == '0' && (buf[at + 1] == 'x' || buf[at + 1] == 'X')) {
+        buf[at + 1] = 0;
+    }
+    char* end = nullptr;
+    errno = 0;
+    F parsed = 0;
+    if constexpr (std::is_same_v<F, float>) {
+        parsed = std::strtof(buf, &end);
+    } else {
+        parsed = std::strtod(buf, &end);
+    }
+    if (end == buf) return {first, std::errc::invalid_argument};
+    const char* stop = first + (end - buf);
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    value = parsed;
+    return {stop, std::errc{}};
+}
+
+}  // namespace dm::compat
+
+#ifdef __EMSCRIPTEN__
 namespace std {
 
 #ifndef __cpp_lib_bit_cast
@@ -44,74 +106,17 @@ To bit_cast(const From& from) noexcept {
 }
 #endif
 
-namespace dm_compat {
-
-// The shortest text that reads back as the same value, as the standard's to_chars gives.
-template <class F>
-to_chars_result ShortestToChars(char* first, char* last, F value, int maxDigits) {
-    char buf[64];
-    int n = 0;
-    for (int digits = 1; digits <= maxDigits; ++digits) {
-        n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-        if (!std::isfinite(value)) break;
-        F back = 0;
-        if constexpr (is_same_v<F, float>) {
-            back = std::strtof(buf, nullptr);
-        } else {
-            back = std::strtod(buf, nullptr);
-        }
-        if (back == value) break;
-    }
-    if (n < 0 || n > last - first) return {last, errc::value_too_large};
-    std::memcpy(first, buf, static_cast<size_t>(n));
-    return {first + n, errc{}};
-}
-
-// The standard's from_chars reads no leading blank, no '+', and no hexadecimal here.
-template <class F>
-from_chars_result FromChars(const char* first, const char* last, F& value) {
-    const char* p = first;
-    if (p != last && *p == '-') ++p;
-    if (p == last || !(*p == '.' || (*p >= '0' && *p <= '9') || *p == 'i' || *p == 'I' ||
-                       *p == 'n' || *p == 'N')) {
-        return {first, errc::invalid_argument};
-    }
-    char buf[128];
-    size_t len = static_cast<size_t>(last - first);
-    if (len >= sizeof buf) len = sizeof buf - 1;
-    std::memcpy(buf, first, len);
-    buf[len] = 0;
-    // Stop a hexadecimal number at its leading zero, as the standard reads it.
-    const size_t at = static_cast<size_t>(p - first);
-    if (at + 1 < len && buf[at] == '0' && (buf[at + 1] == 'x' || buf[at + 1] == 'X')) {
-        buf[at + 1] = 0;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(buf, &end);
-    if (end == buf) return {first, errc::invalid_argument};
-    const char* stop = first + (end - buf);
-    if (errno == ERANGE || (is_same_v<F, float> && std::isfinite(parsed) &&
-                            std::fabs(parsed) > 3.4028234663852886e38)) {
-        return {stop, errc::result_out_of_range};
-    }
-    value = static_cast<F>(parsed);
-    return {stop, errc{}};
-}
-
-}  // namespace dm_compat
-
 inline to_chars_result to_chars(char* first, char* last, float value) {
-    return dm_compat::ShortestToChars(first, last, value, 9);
+    return dm::compat::ShortestToChars(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
-    return dm_compat::ShortestToChars(first, last, value, 17);
+    return dm::compat::ShortestToChars(first, last, value);
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-    return dm_compat::FromChars(first, last, value);
+    return dm::compat::FromChars(first, last, value);
 }
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-    return dm_compat::FromChars(first, last, value);
+    return dm::compat::FromChars(first, last, value);
 }
 
 }  // namespace std
