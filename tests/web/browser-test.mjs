@@ -222,15 +222,49 @@ async function asksAboutAdverts(page) {
   return (await widget(page, 'No')) !== null && (await storeInt(page, 'npa', -1)) === -1;
 }
 
+// What the play stored, checked after a reload: the advert answer, the changed setting and
+// (when a level was won) its result.
+async function expectStored(page, { quality, record }) {
+  if (await asksAboutAdverts(page)) fail('the advert question came back: the answer was lost');
+  if ((await storeInt(page, 'Quality', 2)) !== quality) fail('the quality setting was lost');
+  if ((await state(page)).state.quality !== quality) fail('the game did not start with the stored quality');
+  if (record) {
+    const after = JSON.parse((await storeString(page, 'Save')) || '{}');
+    if (!after.effSave || after.effSave[0] !== record.effSave[0]) fail('the level\'s result was lost');
+  }
+}
+
+async function answerAndChangeQuality(page) {
+  await until(page, 'the advert question', () => asksAboutAdverts(page));
+  await tap(page, 'No');
+  if ((await storeInt(page, 'npa', -1)) !== 0) fail('the advert answer was not stored');
+  await tap(page, 'Settings');
+  const before = await storeInt(page, 'Quality', 2);
+  await tap(page, 'Quality');  // steps the graphics quality round: 2 wraps to 0
+  const quality = await storeInt(page, 'Quality', 2);
+  if (quality === before) fail('the quality setting did not change');
+  await page.keyboard.press('Escape');
+  await frames(page, 3);
+  return quality;
+}
+
+// The test of the test: with the page's store kept in memory only (?nosync), the same check
+// after a reload must fail, or passing it would prove nothing.
 async function selfCheck(browser, url) {
   step = 'self-check';
   const page = await openPage(browser, `${url}?nosync`);
-  await until(page, 'the advert question', () => asksAboutAdverts(page));
-  await tap(page, 'No');
-  if ((await storeInt(page, 'npa', -1)) !== 0) fail('the answer was not taken');
-  await reload(page);  // the store was never persisted: the question must be back
-  if (!(await asksAboutAdverts(page))) fail('a store that was not persisted looked persisted');
-  log('a store that is not persisted is noticed');
+  const quality = await answerAndChangeQuality(page);
+  await reload(page);
+  const outer = step;
+  let noticed = false;
+  try {
+    await expectStored(page, { quality });
+  } catch (e) {
+    noticed = true;
+    log(`with the store not persisted the check fails, as it must (${e.message})`);
+  }
+  step = outer;
+  if (!noticed) fail('a store that was not persisted passed the check after a reload');
   await page.close();
 }
 
@@ -306,18 +340,7 @@ async function main() {
 
     step = 'menu';
     const page = await openPage(browser, url);
-    await until(page, 'the advert question', () => asksAboutAdverts(page));
-    await tap(page, 'No');
-    if ((await storeInt(page, 'npa', -1)) !== 0) fail('the advert answer was not stored');
-
-    step = 'settings';
-    await tap(page, 'Settings');
-    const quality = await storeInt(page, 'Quality', 2);
-    await tap(page, 'Quality');  // steps the graphics quality round: 2 wraps to 0
-    const changed = await storeInt(page, 'Quality', 2);
-    if (changed === quality) fail('the quality setting did not change');
-    await page.keyboard.press('Escape');
-    await frames(page, 3);
+    const quality = await answerAndChangeQuality(page);
 
     step = 'level pages';
     await tap(page, 'Play');
@@ -341,12 +364,9 @@ async function main() {
 
     step = 'after a reload';
     await reload(page);
-    if (await asksAboutAdverts(page)) fail('the advert question came back: the answer was lost');
-    if ((await storeInt(page, 'Quality', 2)) !== changed) fail('the quality setting was lost');
-    const after = JSON.parse(await storeString(page, 'Save') || '{}');
-    if (!after.effSave || after.effSave[0] !== JSON.parse(record).effSave[0]) fail('the level\'s result was lost');
-    if ((await state(page)).state.quality !== changed) fail('the game did not start with the stored quality');
-    log(`after a reload: quality ${changed}, level 1 at ${after.effSave[0]}%`);
+    const stored = JSON.parse(record);
+    await expectStored(page, { quality, record: stored });
+    log(`after a reload: quality ${quality}, level 1 at ${stored.effSave[0]}%`);
     console.log('1 passed, 0 failed');
   } finally {
     await browser.close();
