@@ -367,6 +367,15 @@ async function main() {
     const stored = JSON.parse(record);
     await expectStored(page, { quality, record: stored });
     log(`after a reload: quality ${quality}, level 1 at ${stored.effSave[0]}%`);
+
+    step = 'a resized window';
+    await page.setViewportSize({ width: 800, height: 450 });
+    await until(page, 'the game to take the window\'s new size', async () => {
+      const reply = await page.evaluate(() => Module.ccall('dm_test_widget', 'string', ['number', 'string', 'number'],
+                                                           [Module.dmRun, 'Play', 0]));
+      const [, , w, h] = reply.split(' ').map(Number);
+      return w === 800 && h === 450;
+    });
     console.log('1 passed, 0 failed');
   } finally {
     await browser.close();
