@@ -32,7 +32,11 @@ void OnFrame(void* arg) {
     if (browser->run->Frame()) return;
     emscripten_cancel_main_loop();
     const int exit = browser->run->Finish();
-    EM_ASM({ if (Module.dmEnded) Module.dmEnded($0); }, exit);
+    EM_ASM(
+        {
+            if (Module.dmEnded) Module.dmEnded($0);
+        },
+        exit);
 }
 
 }  // namespace
@@ -42,10 +46,18 @@ int RunGameInBrowser(const Options& options) {
     // Never freed: the page calls into it for as long as it is open.
     auto* browser = new BrowserRun{GameRun::Start(options, std::cerr, nullptr, exit), {}};
     if (!browser->run) {
-        EM_ASM({ if (Module.dmEnded) Module.dmEnded($0); }, exit);
+        EM_ASM(
+            {
+                if (Module.dmEnded) Module.dmEnded($0);
+            },
+            exit);
         return exit;
     }
-    EM_ASM({ if (Module.dmStarted) Module.dmStarted($0); }, browser);
+    EM_ASM(
+        {
+            if (Module.dmStarted) Module.dmStarted($0);
+        },
+        browser);
     // 0: at the browser's own frame rate; false: main returns, the run goes on.
     emscripten_set_main_loop_arg(&OnFrame, browser, 0, false);
     return kExitOk;

@@ -1,9 +1,10 @@
 #include "CommandLine.h"
 
-#include "platform/Compat.h"  // <charconv>, floating point too
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include "platform/Compat.h"  // <charconv>, floating point too
 
 namespace dm::app {
 

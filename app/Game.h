@@ -27,8 +27,8 @@ public:
     static std::unique_ptr<GameRun> Start(const Options& options, std::ostream& err,
                                           const std::atomic<bool>* interrupted, int& exit);
     virtual ~GameRun() = default;
-    virtual bool Frame() = 0;   // one frame; false once the run has reached its end
-    virtual int Finish() = 0;   // the run's closing work; its exit code
+    virtual bool Frame() = 0;  // one frame; false once the run has reached its end
+    virtual int Finish() = 0;  // the run's closing work; its exit code
     virtual World& world() = 0;
 };
 

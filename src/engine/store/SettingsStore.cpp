@@ -178,7 +178,13 @@ std::unique_ptr<SettingsStore::Db> SettingsStore::Db::Connect(const std::filesys
     sqlite3_busy_timeout(db->db, kBusyTimeoutMs);
     // In the browser each commit lands in the page's memory first: it asks to be copied on.
     if (!inMemory) {
-        sqlite3_commit_hook(db->db, [](void*) { PersistFilesSoon(); return 0; }, nullptr);
+        sqlite3_commit_hook(
+            db->db,
+            [](void*) {
+                PersistFilesSoon();
+                return 0;
+            },
+            nullptr);
     }
 
     // Look before touching anything: a file of garbage fails here ("file is not a database"),

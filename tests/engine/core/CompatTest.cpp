@@ -29,11 +29,14 @@ void ExpectRoundTrip(F value) {
 }
 
 TEST(Compat, FloatsAndDoublesWriteTheShortestTextThatReadsBackTheSame) {
-    const float floats[] = {0.f, 1.f, -1.5f, 0.1f, 1e-7f, 123456.79f, 3.4028235e38f,
-                            1.17549435e-38f, 1e-45f, 0.3f, 16777216.f, 2.5e-3f};
-    for (float f : floats) ExpectRoundTrip(f);
+    const float floats[] = {0.f,    1.f,        -1.5f,         0.1f,
+                            1e-7f,  123456.79f, 3.4028235e38f, 1.17549435e-38f,
+                            1e-45f, 0.3f,       16777216.f,    2.5e-3f};
+    for (float f : floats)
+        ExpectRoundTrip(f);
     const double doubles[] = {0.0, 1.0 / 3, 3.141592653589793, 1e300, 5e-324, -2.5, 0.1, 1e22};
-    for (double d : doubles) ExpectRoundTrip(d);
+    for (double d : doubles)
+        ExpectRoundTrip(d);
 }
 
 TEST(Compat, ATooShortBufferIsSaidSo) {
@@ -44,9 +47,9 @@ TEST(Compat, ATooShortBufferIsSaidSo) {
 }
 
 TEST(Compat, ReadingAcceptsAndRefusesWhatTheStandardDoes) {
-    const std::string_view texts[] = {"1.5",  "-2",    "+1",  " 1",   "0x10", "1e400", "abc",
-                                      "2.5x", ".5",    "-.5", "1e-3", "3e38", "4e38",  "-",
-                                      "",     "7e-46", "1e",  "12.5e+2"};
+    const std::string_view texts[] = {"1.5",  "-2",   "+1", " 1",    "0x10", "1e400",
+                                      "abc",  "2.5x", ".5", "-.5",   "1e-3", "3e38",
+                                      "4e38", "-",    "",   "7e-46", "1e",   "12.5e+2"};
     for (std::string_view t : texts) {
         SCOPED_TRACE(std::string(t));
         double ours = -7, theirs = -7;

@@ -139,8 +139,8 @@ bool CanvasPainter::StartGpu() {
     const bool fits = kEsBackend ? version && std::string_view(version).starts_with("OpenGL ES 3")
                                  : desktop && major * 10 + minor >= 33;
     if (!fits) {
-        Log::Error(std::string("Widgets: need ") + (kEsBackend ? "OpenGL ES 3.0" : "desktop OpenGL 3.3") +
-                   ", the context is " +
+        Log::Error(std::string("Widgets: need ") +
+                   (kEsBackend ? "OpenGL ES 3.0" : "desktop OpenGL 3.3") + ", the context is " +
                    (version ? version : "missing") + "; drawing no widgets");
         gpuFailed_ = true;
         return false;
