@@ -18,6 +18,7 @@ const require = createRequire(path.resolve(npmDir, 'package.json'));
 const { chromium } = require('playwright-core');
 
 const kViewport = { width: 640, height: 360 };
+const kSailViewport = { width: 320, height: 180 };
 const kStartLimitMs = 180_000;
 const kSailLimitMs = 600_000;
 const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -91,7 +92,9 @@ async function bearing(page) {
 // The helm to `angle` degrees (+ port): a press on the wheel's dial where its arm should point.
 async function helm(page, angle) {
   const dial = await until(page, 'the helm to be shown', () => widget(page, 'SteeringPan'));
-  const radius = 40, a = (angle * Math.PI) / 180;
+  // On the dial whatever the window's size: as far out as its centre lies from its hub.
+  const radius = Math.max(6, 0.8 * Math.hypot(dial.x - dial.pivotX, dial.y - dial.pivotY));
+  const a = (angle * Math.PI) / 180;
   await page.mouse.move(dial.pivotX - radius * Math.sin(a), dial.pivotY - radius * Math.cos(a));
   await page.mouse.down();
   await frames(page, 2);
@@ -298,7 +301,7 @@ async function sailToTheCircle(page) {
       off = ((off % 360) + 540) % 360 - 180;
     }
     if (Date.now() - last > 10_000) {
-      log(`${metres.toFixed(0)} m to go at ${knots.toFixed(1)} kn, bearing ${off.toFixed(0)}${seen === null ? ' (estimated)' : ''}, order ${order}, helm ${helmOrder}`);
+      log(`${metres.toFixed(0)} m to go at ${knots.toFixed(1)} kn, bearing ${off.toFixed(0)}${seen === null ? ' (estimated)' : ''}, order ${order}, helm ${helmOrder.toFixed(0)}, rudder ${s.ship.helmAngle.toFixed(0)}`);
       last = Date.now();
     }
     // A speed for the distance left, astern once the circle lies behind; the telegraph a
@@ -353,6 +356,9 @@ async function main() {
     step = 'picture';
     await checkPicture(page, path.join(process.env.DM_WEB_OUT || '/tmp', 'browser-level1.png'));
 
+    // Sailed in a smaller window: the software renderer draws it faster, so the level's
+    // game time runs faster too (a frame counts at most a third of a second).
+    await page.setViewportSize(kSailViewport);
     const done = await sailToTheCircle(page);
     if (done.level.isEnd) fail(`the level was lost: ${done.level.title}`);
     log(`level 1 complete: ${done.level.eff}% efficiency`);
