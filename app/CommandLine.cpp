@@ -1,11 +1,11 @@
 #include "CommandLine.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "content/LevelPanels.h"
+#include "platform/Compat.h"  // <charconv>, floating point too
 
 namespace dm::app {
 

@@ -15,8 +15,8 @@
 #include "PlayStateDump.h"
 #include "audio/AudioDevice.h"
 #include "content/sounds/Sounds.h"
-#include "content/LevelPanels.h"
 #include "content/Overview.h"
+#include "content/LevelPanels.h"
 #include "content/camera/CameraRig.h"
 #include "content/sea/OceanPanel.h"
 #include "content/ads/StandInAdverts.h"
@@ -35,6 +35,7 @@ namespace dm::app {
 namespace {
 
 constexpr std::int32_t kDeformTestLevel = 5;
+
 // The heaviest hull takes some seven minutes to back onto what lies astern of her.
 constexpr double kDeformTryOvertime = 600;
 
@@ -131,13 +132,43 @@ std::unique_ptr<Frontend> OpenFrontend(const Options& o, World& world, std::ostr
     return frontend;
 }
 
-}  // namespace
+// Everything a run holds, from start-up to its end: in the browser the frame loop is a
+// callback of the page, so what it uses must outlive the function that started it.
+class GameRunImpl final : public GameRun {
+public:
+    GameRunImpl(const Options& o, std::ostream& err, const std::atomic<bool>* interrupted)
+        : o_(o), err_(err), interrupted_(interrupted) {}
 
-int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interrupted) {
-    std::unique_ptr<SettingsStore> store;
+    int Open();
+    bool Frame() override;
+    int Finish() override;
+    World& world() override { return *world_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    const Options o_;
+    std::ostream& err_;
+    const std::atomic<bool>* interrupted_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<PlayStateDump> dump_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<content::StandInAdverts> adverts_;
+    std::unique_ptr<content::WorldServices> services_;
+    std::unique_ptr<Frontend> frontend_;
+    float frameSeconds_ = 0;
+    Clock::time_point start_, last_;
+    std::int64_t frame_ = 0;
+    bool viewShown_ = false, panelShown_ = false;
+};
+
+int GameRunImpl::Open() {
+    const Options& o = o_;
+    std::ostream& err = err_;
     try {
-        store = SettingsStore::Open(o.storePath ? std::filesystem::path(*o.storePath)
-                                                : SettingsStore::DefaultPath());
+        store_ = SettingsStore::Open(o.storePath ? std::filesystem::path(*o.storePath)
+                                                 : SettingsStore::DefaultPath());
     } catch (const StoreError& e) {
         err << "dockmaster: " << e.what() << '\n';
         return kExitFailure;
@@ -150,11 +181,10 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
         }
     }
 
-    std::unique_ptr<PlayStateDump> dump;
     if (o.dumpPath) {
         std::string problem;
-        dump = PlayStateDump::Open(*o.dumpPath, problem);
-        if (!dump) {
+        dump_ = PlayStateDump::Open(*o.dumpPath, problem);
+        if (!dump_) {
             err << "dockmaster: " << problem << '\n';
             return kExitFailure;
         }
@@ -163,16 +193,17 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     // Headless runs repeat exactly unless asked otherwise.
     Random::InitState(o.seed ? *o.seed : o.headless ? 1u : std::random_device{}());
 
-    World world;
+    world_ = std::make_unique<World>();
+    World& world = *world_;
     // Before any scene: the sounds that play as their scene wakes need a voice at once.
-    AudioDevice audio(world, o.headless);
+    audio_ = std::make_unique<AudioDevice>(world, o.headless);
     content::sounds::BuildAll();
-    world.ProvideService<SettingsStore>(store.get());
-    content::StandInAdverts adverts(world);
-    world.ProvideService<AdvertService>(&adverts);
-    content::WorldServices services(world);
-    const std::unique_ptr<Frontend> frontend = OpenFrontend(o, world, err);
-    if (!frontend) return kExitFailure;
+    world.ProvideService<SettingsStore>(store_.get());
+    adverts_ = std::make_unique<content::StandInAdverts>(world);
+    world.ProvideService<AdvertService>(adverts_.get());
+    services_ = std::make_unique<content::WorldServices>(world);
+    frontend_ = OpenFrontend(o, world, err);
+    if (!frontend_) return kExitFailure;
     content::RegisterScenes(world);
     world.LoadSceneNow(content::kMenuScene);
 
@@ -187,57 +218,86 @@ int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interr
     }
     ChooseFirstScene(o, world, *gm);
 
-    using Clock = std::chrono::steady_clock;
-    const float frameSeconds = 1.f / o.fps;
-    const auto start = Clock::now();
-    auto last = start;
-    bool viewShown = false, panelShown = false;
-    for (std::int64_t frame = 0;; ++frame) {
-        if (o.frames && frame >= *o.frames) break;
-        if (o.seconds) {
-            const double elapsed =
-                o.headless ? world.clock().realTime
-                           : std::chrono::duration<double>(Clock::now() - start).count();
-            const bool inHand = o.deformRobot && elapsed < *o.seconds + kDeformTryOvertime &&
-                                DeformTryInHand(world);
-            if (elapsed + 1e-9 >= *o.seconds && !inHand) break;
-        }
-        if (frontend->PollEvents()) break;
-        if (world.quitRequested() || (interrupted && interrupted->load())) break;
+    frameSeconds_ = 1.f / o.fps;
+    start_ = last_ = Clock::now();
+    return kExitOk;
+}
 
-        float dt = frameSeconds;
-        if (!o.headless) {
-            // Keep to the frame rate on the real clock, and measure what the frame took.
-            std::this_thread::sleep_until(last + std::chrono::duration<double>(frameSeconds));
-            const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        if (o.overview) content::EnsureOverviewCamera(world);
-        if (o.oceanPanel) content::EnsureOceanPanelOpen(world);
-        world.Step(dt);
-        // After the step: the rig must have started before its view is changed.
-        if (o.view && !viewShown && world.clock().frameCount > 1)
-            viewShown = content::EnsureCameraView(world, *o.view);
-        if (o.panel && !panelShown && world.clock().frameCount > 1)
-            panelShown = content::EnsureLevelPanel(world, *o.panel);
-        frontend->FinishFrame();
-        if (dump) dump->AfterFrame(world);
+bool GameRunImpl::Frame() {
+    const Options& o = o_;
+    World& world = *world_;
+    if (o.frames && frame_ >= *o.frames) return false;
+    if (o.seconds) {
+        const double elapsed = o.headless
+                                   ? world.clock().realTime
+                                   : std::chrono::duration<double>(Clock::now() - start_).count();
+        const bool inHand = o.deformRobot && elapsed < *o.seconds + kDeformTryOvertime &&
+                            DeformTryInHand(world);
+        if (elapsed + 1e-9 >= *o.seconds && !inHand) return false;
     }
+    if (frontend_->PollEvents()) return false;
+    if (world.quitRequested() || (interrupted_ && interrupted_->load())) return false;
+
+    float dt = frameSeconds_;
+    if (!o.headless) {
+#ifndef __EMSCRIPTEN__  // the browser calls each frame at its own pace
+        // Keep to the frame rate on the real clock, and measure what the frame took.
+        std::this_thread::sleep_until(last_ + std::chrono::duration<double>(frameSeconds_));
+#endif
+        const auto now = Clock::now();
+        dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+    }
+    if (o.overview) content::EnsureOverviewCamera(world);
+    if (o.oceanPanel) content::EnsureOceanPanelOpen(world);
+    world.Step(dt);
+    // After the step: the rig must have started before its view is changed.
+    if (o.view && !viewShown_ && world.clock().frameCount > 1)
+        viewShown_ = content::EnsureCameraView(world, *o.view);
+    if (o.panel && !panelShown_ && world.clock().frameCount > 1)
+        panelShown_ = content::EnsureLevelPanel(world, *o.panel);
+    frontend_->FinishFrame();
+    if (dump_) dump_->AfterFrame(world);
+    ++frame_;
+    return true;
+}
+
+int GameRunImpl::Finish() {
+    const Options& o = o_;
+    std::ostream& err = err_;
     int exit = kExitOk;
-    if (std::string problem; dump && !dump->Finish(world, problem)) {
+    if (std::string problem; dump_ && !dump_->Finish(*world_, problem)) {
         err << "dockmaster: " << problem << '\n';
         exit = kExitFailure;
     }
     if (o.screenshotPath) {
         std::string problem;
-        if (!frontend->SaveScreenshot(*o.screenshotPath, problem)) {
+        if (!frontend_->SaveScreenshot(*o.screenshotPath, problem)) {
             err << "dockmaster: " << problem << '\n';
             exit = kExitFailure;
         }
     }
-    if (!FlushStore(*store, err)) exit = kExitFailure;
+    if (!FlushStore(*store_, err)) exit = kExitFailure;
     return exit;
+}
+
+}  // namespace
+
+std::unique_ptr<GameRun> GameRun::Start(const Options& options, std::ostream& err,
+                                        const std::atomic<bool>* interrupted, int& exit) {
+    auto run = std::make_unique<GameRunImpl>(options, err, interrupted);
+    exit = run->Open();
+    if (exit != kExitOk) return nullptr;
+    return run;
+}
+
+int RunGame(const Options& o, std::ostream& err, const std::atomic<bool>* interrupted) {
+    int exit = kExitOk;
+    const std::unique_ptr<GameRun> run = GameRun::Start(o, err, interrupted, exit);
+    if (!run) return exit;
+    while (run->Frame()) {
+    }
+    return run->Finish();
 }
 
 }  // namespace dm::app

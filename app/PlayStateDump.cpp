@@ -492,7 +492,7 @@ bool PlayStateDump::Finish(const World& world, std::string& error) {
     return true;
 }
 
-void PlayStateDump::Write(const World& world) {
+std::string PlayStateDump::Line(const World& world) {
     DumpLine line;
     line.time = static_cast<float>(world.clock().gameTime);
     line.frame = static_cast<std::int32_t>(world.clock().frameCount);
@@ -525,7 +525,11 @@ void PlayStateDump::Write(const World& world) {
     line.store = Store(world);
     line.tugs = Tugs(world);
     line.screen = Screen(world);
-    out_ << ToJson(line) << '\n';
+    return ToJson(line);
+}
+
+void PlayStateDump::Write(const World& world) {
+    out_ << Line(world) << '\n';
     lastFrameWritten_ = world.clock().frameCount;
 }
 

@@ -22,6 +22,9 @@ public:
     // `error` set when any line did not reach the file (a full disk).
     bool Finish(const World& world, std::string& error);
 
+    // One line of the dump for the world as it is now (the browser's test reads it so).
+    static std::string Line(const World& world);
+
 private:
     PlayStateDump(std::ofstream out, std::string path)
         : out_(std::move(out)), path_(std::move(path)) {}

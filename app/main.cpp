@@ -9,6 +9,9 @@
 #include "CommandLine.h"
 #include "Game.h"
 #include "SeaTrial.h"
+#ifdef __EMSCRIPTEN__
+#include "BrowserMain.h"
+#endif
 
 namespace {
 std::atomic<bool> g_interrupted{false};  // set by the signal handler, read once a frame
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
         return dm::app::kExitOk;
     }
     if (parsed.options.trial) return dm::app::RunSeaTrials(parsed.options.ship, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+    return dm::app::RunGameInBrowser(parsed.options);
+#endif
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     return dm::app::RunGame(parsed.options, std::cerr, &g_interrupted);

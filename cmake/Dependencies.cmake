@@ -1,4 +1,10 @@
-# Every dependency is a Debian package; scripts/deps installs the missing ones.
+# Every dependency is a Debian package; scripts/deps installs the missing ones. The web build
+# compiles them from their source packages instead (scripts/web-deps fetches those).
+if(EMSCRIPTEN)
+  find_package(Threads REQUIRED)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)

@@ -2,9 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+#define ALC_CONNECTED 0x313  // ALC_EXT_disconnect's query; the browser's OpenAL lacks the header
+#endif
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -209,9 +215,10 @@ public:
     void Play(float fromSeconds) override {
         if (!buffer_) return;
         device_->MakeCurrent();
-        // Stopped first: a play on a playing source would start it over from the beginning,
-        // ignoring the position just set.
-        alSourceStop(id_);
+        // Rewound first: a play on a playing source would start it over from the beginning,
+        // ignoring the position just set. (Rewound rather than stopped: the browser's OpenAL
+        // refuses to seek a stopped source.)
+        alSourceRewind(id_);
         const float length = buffer_->length();
         float from = std::max(fromSeconds, 0.f);
         if (from >= length) {
@@ -319,14 +326,17 @@ private:
     std::shared_ptr<AlDevice> device_;
 };
 
+#ifndef __EMSCRIPTEN__
 // ALSA's complaints, dropped.
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // On a machine without a sound card the sound libraries print their own complaints, a dozen
 // lines; the game says it once in its own words instead. A player who asks OpenAL for its log
 // (ALSOFT_LOGLEVEL) still gets it. ALSA is reached at run time, as OpenAL itself reaches it,
 // so nothing here depends on it where another sound system plays.
 void QuietTheSoundLibraries() {
+#ifndef __EMSCRIPTEN__  // the browser's sound has no library of its own to quieten
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
@@ -335,6 +345,7 @@ void QuietTheSoundLibraries() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
         set(&IgnoreAlsaMessage);
     }
+#endif
 }
 
 }  // namespace

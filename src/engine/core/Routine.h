@@ -13,12 +13,13 @@
 // the first. Starting a routine gives a handle that stops it; a routine ends with its steps or
 // when its component's object is destroyed.
 
-#include <coroutine>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <utility>
 #include <vector>
+
+#include "platform/Compat.h"  // <coroutine>
 
 namespace dm {
 

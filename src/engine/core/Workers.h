@@ -5,6 +5,10 @@
 
 namespace dm {
 
+// In the browser at most this many: the page starts a pool of twice as many threads, so a
+// job always finds its workers ready, with room for the few the libraries keep.
+inline constexpr int kBrowserWorkers = 4;
+
 int WorkerCount();
 
 }  // namespace dm

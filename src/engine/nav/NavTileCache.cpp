@@ -4,8 +4,9 @@
 #include <DetourNavMesh.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#include "platform/Compat.h"  // <bit>
 
 namespace dm::nav_detail {
 

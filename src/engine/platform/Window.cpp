@@ -14,6 +14,11 @@ struct ContextKind {
 
 constexpr ContextKind kCore{false, 3, 3, "OpenGL 3.3 core"};
 constexpr ContextKind kEs{true, 3, 0, "OpenGL ES 3.0"};
+#ifdef __EMSCRIPTEN__
+constexpr bool kEsOnly = true;  // a browser's WebGL2 is OpenGL ES 3.0, and nothing else
+#else
+constexpr bool kEsOnly = false;
+#endif
 
 void SetAttributes(const ContextKind& kind) {
     SDL_GL_ResetAttributes();
@@ -39,7 +44,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     const ContextKind* kinds[] = {&kCore, &kEs};
     std::string tried;
     for (const ContextKind* kind : kinds) {
-        if (options.preferEs && !kind->es) continue;
+        if ((options.preferEs || kEsOnly) && !kind->es) continue;
         SetAttributes(*kind);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;

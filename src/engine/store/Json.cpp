@@ -1,9 +1,10 @@
 #include "store/Json.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "platform/Compat.h"  // <charconv>, floating point too
 
 #include <nlohmann/json.hpp>
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/BrowserStorage.h"
 #include "store/WalCheckpointer.h"
 
 #include <cmath>
@@ -175,6 +176,16 @@ std::unique_ptr<SettingsStore::Db> SettingsStore::Db::Connect(const std::filesys
     // SQLite quietly falls back to reading a write-protected file; every Set would then fail.
     if (sqlite3_db_readonly(db->db, "main") == 1) OpenFailed(name, "it is read-only");
     sqlite3_busy_timeout(db->db, kBusyTimeoutMs);
+    // In the browser each commit lands in the page's memory first: it asks to be copied on.
+    if (!inMemory) {
+        sqlite3_commit_hook(
+            db->db,
+            [](void*) {
+                PersistFilesSoon();
+                return 0;
+            },
+            nullptr);
+    }
 
     // Look before touching anything: a file of garbage fails here ("file is not a database"),
     // and another program's database is left exactly as it was.

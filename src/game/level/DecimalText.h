@@ -2,8 +2,9 @@
 // Numbers as the display prints them: the shortest decimal text that reads back as the same
 // float — 2.3, 0.16, -2.5, 2.
 
-#include <charconv>
 #include <string>
+
+#include "platform/Compat.h"  // <charconv>, floating point too
 
 namespace dm {
 

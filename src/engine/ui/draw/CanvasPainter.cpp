@@ -39,7 +39,14 @@ struct AtlasFont {
 };
 constexpr AtlasFont kAtlasFonts[] = {{16, 3}, {32, 2}, {64, 1}};
 
+#ifdef IMGUI_IMPL_OPENGL_ES3
+// Dear ImGui built for OpenGL ES 3.0: the browser's WebGL2.
+constexpr bool kEsBackend = true;
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr bool kEsBackend = false;
 constexpr const char* kGlslVersion = "#version 330 core";
+#endif
 constexpr float kCaretBlinkSeconds = 0.53f;
 
 // ImGui keeps one current context per program; ours is current only while we use it.
@@ -129,8 +136,11 @@ bool CanvasPainter::StartGpu() {
     int major = 0, minor = 0;
     const bool desktop = version && !std::string_view(version).starts_with("OpenGL ES");
     if (desktop) std::sscanf(version, "%d.%d", &major, &minor);
-    if (!desktop || major * 10 + minor < 33) {
-        Log::Error(std::string("Widgets: need desktop OpenGL 3.3, the context is ") +
+    const bool fits = kEsBackend ? version && std::string_view(version).starts_with("OpenGL ES 3")
+                                 : desktop && major * 10 + minor >= 33;
+    if (!fits) {
+        Log::Error(std::string("Widgets: need ") +
+                   (kEsBackend ? "OpenGL ES 3.0" : "desktop OpenGL 3.3") + ", the context is " +
                    (version ? version : "missing") + "; drawing no widgets");
         gpuFailed_ = true;
         return false;
@@ -181,7 +191,8 @@ void CanvasPainter::DrawOverlay(int windowWidth, int windowHeight) {
     ImGui::Render();
 
     // The colours are meant as they are: no conversion on the way into the framebuffer.
-    const bool srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB) == GL_TRUE;
+    // (OpenGL ES has no such switch: its framebuffer takes them as they are.)
+    const bool srgb = !kEsBackend && glIsEnabled(GL_FRAMEBUFFER_SRGB) == GL_TRUE;
     if (srgb) glDisable(GL_FRAMEBUFFER_SRGB);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
