@@ -32,13 +32,6 @@
 namespace dm::app {
 namespace {
 
-bool IsTerrainLevel(int level) {
-    return std::ranges::find(GameManager::kTerrainLevelsA, level) !=
-               std::end(GameManager::kTerrainLevelsA) ||
-           std::ranges::find(GameManager::kTerrainLevelsB, level) !=
-               std::end(GameManager::kTerrainLevelsB);
-}
-
 NavMeshPath PathOverTheLevel(World& world, const Vec3& from, const Vec3& to) {
     NavMeshPath path;
     if (NavMeshSurface* surface = NavMeshSurface::Of(world))

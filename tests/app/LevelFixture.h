@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -110,6 +112,14 @@ struct SeaLevel : GameRig {
     GameDisp& display() { return *GameDisp::instance(); }
     Transform& ship() { return *builder().ship; }
 };
+
+// A level played on one of the two terrain scenes rather than on the open sea.
+inline bool IsTerrainLevel(int level) {
+    return std::ranges::find(GameManager::kTerrainLevelsA, level) !=
+               std::end(GameManager::kTerrainLevelsA) ||
+           std::ranges::find(GameManager::kTerrainLevelsB, level) !=
+               std::end(GameManager::kTerrainLevelsB);
+}
 
 inline void ExpectNear(const Vec3& a, const Vec3& b, float within = 0.01f) {
     EXPECT_NEAR(a.x, b.x, within);

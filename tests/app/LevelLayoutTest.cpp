@@ -75,11 +75,6 @@ float Length(const NavMeshPath& path) {
     return length;
 }
 
-bool IsTerrainLevel(int level) {
-    return std::ranges::find(GameManager::kTerrainLevelsA, level) != std::end(GameManager::kTerrainLevelsA) ||
-           std::ranges::find(GameManager::kTerrainLevelsB, level) != std::end(GameManager::kTerrainLevelsB);
-}
-
 // The levels 4 to 18 that the sea scene plays, each on level piece level - 4.
 std::vector<int> FixedSeaLevels() {
     std::vector<int> levels;

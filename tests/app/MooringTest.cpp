@@ -20,13 +20,6 @@
 namespace dm::app {
 namespace {
 
-bool IsTerrainLevel(int level) {
-    return std::ranges::find(GameManager::kTerrainLevelsA, level) !=
-               std::end(GameManager::kTerrainLevelsA) ||
-           std::ranges::find(GameManager::kTerrainLevelsB, level) !=
-               std::end(GameManager::kTerrainLevelsB);
-}
-
 // The box the orbit camera keeps clear of: the hull from keel to wheelhouse roof.
 const BoxCollider* Envelope(const ShipNew& ship) {
     for (const BoxCollider* box : ship.gameObject().GetComponentsInChildren<BoxCollider>(true)) {
