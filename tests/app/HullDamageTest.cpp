@@ -17,6 +17,7 @@
 #include "math/Mesh.h"
 #include "physics/Collision.h"
 #include "render/MeshFilter.h"
+#include "support/MineBlast.h"
 
 namespace dm::app {
 namespace {
@@ -83,15 +84,7 @@ TEST(HullDamage, AShipThatFoundersAndBreaksShowsItInTheDump) {
     EXPECT_NE(whole.find("\"split\":false"), std::string::npos) << whole;
     EXPECT_NE(whole.find(points), std::string::npos) << whole;
 
-    GameObject& mine = level.world.CreateObject("Mine");
-    mine.tag = "Bomb";
-    const Vec3 bow = s->transform().TransformPoint({0, -2, 0.45f * s->targetLenght});
-    mine.transform().SetPosition(bow - Vec3{0, 1, 0});
-    Collision c;
-    c.gameObject = &mine;
-    c.transform = &mine.transform();
-    c.contacts.push_back({bow});
-    s->OnCollisionEnter(c);
+    test::SetOffMineAt(level.world, *s, {0, -2, 0.45f * s->targetLenght});
     for (int i = 0; i < 120 && !s->IsLost(); ++i)
         level.GameSeconds(0.5f);
     ASSERT_TRUE(s->IsLost());

@@ -18,6 +18,7 @@
 #include "physics/Rigidbody.h"
 #include "render/MeshFilter.h"
 #include "support/HeadlessWorld.h"
+#include "support/MineBlast.h"
 
 namespace dm::test {
 namespace {
@@ -274,15 +275,7 @@ TEST_F(ShipDeformationTest, AMineCratersARealHullWithItsDepthTable) {
     s.templateInd = last;
     s.SelectDeformationParts();
     EXPECT_TRUE(s.zCheck);
-    GameObject& mine = h.world.CreateObject("Mine");
-    mine.tag = "Bomb";
-    const Vec3 under = a.transform().TransformPoint({0, -4, -0.4f * s.targetLenght});
-    mine.transform().SetPosition(under - Vec3{0, 1, 0});
-    Collision c;
-    c.gameObject = &mine;
-    c.transform = &mine.transform();
-    c.contacts.push_back({under});
-    s.OnCollisionEnter(c);
+    SetOffMineAt(h.world, s, {0, -4, -0.4f * s.targetLenght});
     EXPECT_GT(s.DentedVertices(), 0u);
     EXPECT_TRUE(s.zCheck);
     EXPECT_EQ(s.collisionCount, 1);

@@ -15,6 +15,7 @@
 #include "physics/Rigidbody.h"
 #include "render/MeshFilter.h"
 #include "support/HeadlessWorld.h"
+#include "support/MineBlast.h"
 
 namespace dm::test {
 namespace {
@@ -88,15 +89,7 @@ TEST_F(ShipSplitTest, TheHullBreaksIntoABowAndASternOnItsHinge) {
 TEST_F(ShipSplitTest, AMinedShipThatFoundersAndRearsBreaks) {
     ShipNew& s = PlayerShip(3, 0);
     const std::size_t floatPoints = s.floatPos.size();
-    GameObject& mine = h.world.CreateObject("Mine");
-    mine.tag = "Bomb";
-    const Vec3 bow = s.transform().TransformPoint({0, -2, 0.45f * s.targetLenght});
-    mine.transform().SetPosition(bow - Vec3{0, 1, 0});
-    Collision c;
-    c.gameObject = &mine;
-    c.transform = &mine.transform();
-    c.contacts.push_back({bow});
-    s.OnCollisionEnter(c);
+    SetOffMineAt(h.world, s, {0, -2, 0.45f * s.targetLenght});
     EXPECT_GT(s.DentedVertices(), 0u);
     for (int i = 0; i < 120 && !s.IsLost(); ++i)
         h.Seconds(0.5f);
