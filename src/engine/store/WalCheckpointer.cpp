@@ -24,8 +24,10 @@ void Work(const std::shared_ptr<WalCheckpointer::State>& state) {
     // Only time no one else wants: on a machine (or a pinned core) the game keeps busy, the
     // game's own thread must never wait for this one. A log left to grow is folded in at the
     // next scene load or at exit.
+#ifdef __linux__  // the browser has no scheduling classes (and keeps no log to fold in)
     sched_param idle{};
     sched_setscheduler(0, SCHED_IDLE, &idle);
+#endif
     sqlite3* db = nullptr;
     // Opened here, used only here: the writer's connection stays the writer's thread's.
     if (sqlite3_open_v2(state->file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
