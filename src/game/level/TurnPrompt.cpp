@@ -1,6 +1,7 @@
 #include "game/level/TurnPrompt.h"
 
 #include "core/GameObject.h"
+#include "core/Singleton.h"
 #include "core/World.h"
 #include "game/level/GameDisp.h"
 #include "ui/Canvas.h"
@@ -9,13 +10,8 @@
 namespace dm {
 
 void TurnPrompt::Awake() {
-    for (TurnPrompt* other : world().FindObjectsOfType<TurnPrompt>()) {
-        if (other != this && other->registered_) {
-            world().DestroyImmediate(gameObject());
-            return;
-        }
-    }
-    world().DontDestroyOnLoad(gameObject());
+    if (!KeepOnlyFirstAcrossLoads(*this, [](const TurnPrompt& other) { return other.registered_; }))
+        return;
     registered_ = true;
     if (GameObject* p = panel.get()) p->SetActive(false);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameObject.h"
+#include "core/Singleton.h"
 #include "core/Log.h"
 #include "core/Time.h"
 #include "game/state/Prefs.h"
@@ -12,13 +13,8 @@
 namespace dm {
 
 void StoreNotice::Awake() {
-    for (StoreNotice* other : world().FindObjectsOfType<StoreNotice>()) {
-        if (other != this && other->registered_) {
-            world().DestroyImmediate(gameObject());
-            return;
-        }
-    }
-    world().DontDestroyOnLoad(gameObject());
+    if (!KeepOnlyFirstAcrossLoads(*this, [](const StoreNotice& other) { return other.registered_; }))
+        return;
     sceneLoads_.owner = this;
     world().AddSubsystem(sceneLoads_);
     registered_ = true;
