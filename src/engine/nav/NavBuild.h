@@ -106,6 +106,9 @@ struct BuildLog {
 };
 
 TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
+// Whether the tile is known to hold no water without building it: an open mesh from below
+// the keel covers all of it, high enough everywhere to block the water.
+bool WhollyUnderLand(const Config& c, const SceneInput& in, int tx, int tz);
 // Stamps solid `s` into the height field of tile `tile` (tx + tz * tilesX).
 void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
                 BuildLog& log);

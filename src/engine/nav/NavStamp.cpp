@@ -203,7 +203,7 @@ float DeepestThatCounts(const Config& c, const Solid& s) {
 }
 
 void ShareOutByTile(const Config& c, Solid& s) {
-    constexpr std::size_t kShareFrom = 2048;  // triangles
+    constexpr std::size_t kShareFrom = 256;  // triangles
     if (s.tris.size() / 3 < kShareFrom) return;
     s.trisByTile.assign(static_cast<std::size_t>(c.tilesX * c.tilesZ), {});
     const float deepest = DeepestThatCounts(c, s);
