@@ -101,9 +101,8 @@ TEST(SandboxNavigation, KilometreBlocksAtTheRecordsBoundKeepShipsOutAndLeaveTheL
     // Every tile of the grid, those with no water in them too.
     const NavMeshBuildSettings& grid = surface->settings;
     const float tileWorld = static_cast<float>(grid.tileSize) * grid.cellSize;
-    EXPECT_EQ(surface->reusedTileCount(),
-              static_cast<int>(std::ceil(grid.areaSize.x / tileWorld) *
-                               std::ceil(grid.areaSize.y / tileWorld)));
+    EXPECT_EQ(surface->reusedTileCount(), static_cast<int>(std::ceil(grid.areaSize.x / tileWorld) *
+                                                           std::ceil(grid.areaSize.y / tileWorld)));
     EXPECT_EQ(surface->fingerprint(), built);
     surface->ForgetKeptTiles();
     ASSERT_TRUE(surface->BuildNavMesh());

@@ -57,9 +57,8 @@ bool CoversHigh(const Solid& s, const std::vector<int>& tris, const Box2& box, f
     places.reserve(tris.size());
     auto place = [&](int i) {
         const float* v = vertex(i);
-        const Place key{std::bit_cast<std::uint32_t>(v[0]),
-                                               std::bit_cast<std::uint32_t>(v[1]),
-                                               std::bit_cast<std::uint32_t>(v[2])};
+        const Place key{std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
+                        std::bit_cast<std::uint32_t>(v[2])};
         return places.try_emplace(key, static_cast<int>(places.size())).first->second;
     };
     std::unordered_map<long long, int> edges;  // per pair of places, 1 one way, 1 << 16 back

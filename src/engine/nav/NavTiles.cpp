@@ -213,7 +213,8 @@ void FreeTile(TileData& t) {
 // (an island, the harbour's land) lies over many tiles of open sea round its coast, or deep
 // under them, where none of its triangles count.
 bool Reaches(const Solid& s, int tx, int tz, const Config& c) {
-    return s.trisByTile.empty() || !s.trisByTile[static_cast<std::size_t>(tx + tz * c.tilesX)].empty();
+    return s.trisByTile.empty() ||
+           !s.trisByTile[static_cast<std::size_t>(tx + tz * c.tilesX)].empty();
 }
 
 int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
