@@ -148,6 +148,9 @@ void PathAcrossTheLevel(benchmark::State& state) {
     Game game;
     game.Start(25);
     NavMeshSurface* surface = NavMeshSurface::Of(game.world);
+    // The spiral's water is charted at the first physics step, once its islands stand.
+    for (int frame = 0; frame < 10 && !surface->hasNavMesh(); ++frame)
+        game.world.Step(kFrame);
     const IslandsGen* builder = game.world.FindObjectOfType<IslandsGen>();
     const Vec3 to = builder && builder->targetGate ? builder->targetGate->transform().position()
                                                    : Vec3{3000, 0, 3000};
