@@ -22,15 +22,41 @@ constexpr float kBowAhead = 0.4f;     // of the length: where the bow wave rises
 constexpr float kBowWaveFrom = 2;     // m/s: slower, the bow pushes no wave
 constexpr float kSpreadKeep = 0.6f;   // what a cell keeps of itself in a spreading step
 
+constexpr int kTiles = WakeFoam::kCells / WakeFoam::kTile;  // blocks along a side
+static_assert(kTiles * WakeFoam::kTile == WakeFoam::kCells);
+
 int Wrap(int c) {
     const int m = c % WakeFoam::kCells;
     return m < 0 ? m + WakeFoam::kCells : m;
+}
+
+std::size_t TileOf(int x, int z) {
+    return static_cast<std::size_t>(z / WakeFoam::kTile * kTiles + x / WakeFoam::kTile);
+}
+
+// As std::lround of a value in [0, 255], without the library call: through double, adding the
+// half is exact and truncation is the floor.
+std::uint8_t RoundToByte(float v) {
+    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
+// Calls f(x, z) for every cell of block t, in storage order.
+template <class F>
+void ForTile(std::size_t t, F&& f) {
+    const int tx = static_cast<int>(t) % kTiles * WakeFoam::kTile;
+    const int tz = static_cast<int>(t) / kTiles * WakeFoam::kTile;
+    for (int z = tz; z < tz + WakeFoam::kTile; ++z)
+        for (int x = tx; x < tx + WakeFoam::kTile; ++x)
+            f(x, z);
 }
 
 }  // namespace
 
 void WakeFoam::Awake() {
     foam_.assign(static_cast<std::size_t>(kCells * kCells), 0.f);
+    live_.assign(static_cast<std::size_t>(kTiles * kTiles), 0);
+    shown_.assign(live_.size(), 1);  // the first frame writes every texel
+    spreadTo_.assign(live_.size(), 0);
     texture_ = std::make_shared<Texture>(kCells, kCells, TextureFormat::R8);
     texture_->name = "WakeFoam";
     texture_->Apply();
@@ -38,6 +64,10 @@ void WakeFoam::Awake() {
 
 float& WakeFoam::Cell(int cx, int cz) {
     return foam_[static_cast<std::size_t>(Wrap(cz) * kCells + Wrap(cx))];
+}
+
+void WakeFoam::MarkLive(int cx, int cz) {
+    live_[TileOf(Wrap(cx), Wrap(cz))] = 1;
 }
 
 float WakeFoam::Cell(int cx, int cz) const {
@@ -70,6 +100,7 @@ void WakeFoam::FollowShip(const Vec3& centre) {
     const int oz = static_cast<int>(std::floor(centre.z / cellMetres)) - kHalf;
     if (!placed_ || std::abs(ox - originX_) >= kCells || std::abs(oz - originZ_) >= kCells) {
         std::fill(foam_.begin(), foam_.end(), 0.f);
+        std::fill(live_.begin(), live_.end(), 0);
     } else {
         for (int x = std::min(ox, originX_); x < std::max(ox, originX_); ++x)
             ClearColumn(x);
@@ -96,6 +127,7 @@ void WakeFoam::Stamp(const Vec3& world, float radius, float amount) {
             if (near <= 0) continue;
             float& f = Cell(cx, cz);
             f = std::min(1.f, f + amount * near);
+            MarkLive(cx, cz);
         }
     }
 }
@@ -127,20 +159,74 @@ void WakeFoam::Lay(const ShipNew& ship, float dt) {
 }
 
 // Foam drifts outward as it ages: each cell gives some of itself to its four neighbours, so
-// a trail widens behind the ship as a real wake does.
+// a trail widens behind the ship as a real wake does. Only blocks with foam and the blocks
+// round them can change: a calm cell among calm neighbours stays calm.
 void WakeFoam::Spread() {
-    std::vector<float> was = foam_;
-    const auto at = [&was](int x, int z) {
-        return was[static_cast<std::size_t>(Wrap(z) * kCells + Wrap(x))];
+    was_ = foam_;
+    const auto at = [this](int x, int z) {
+        return was_[static_cast<std::size_t>(Wrap(z) * kCells + Wrap(x))];
     };
-    for (int z = 0; z < kCells; ++z) {
-        for (int x = 0; x < kCells; ++x) {
-            const float around = at(x - 1, z) + at(x + 1, z) + at(x, z - 1) + at(x, z + 1);
-            if (around == 0 && at(x, z) == 0) continue;
-            foam_[static_cast<std::size_t>(z * kCells + x)] =
-                kSpreadKeep * at(x, z) + 0.25f * (1 - kSpreadKeep) * around;
+    std::fill(spreadTo_.begin(), spreadTo_.end(), 0);
+    for (int tz = 0; tz < kTiles; ++tz) {
+        for (int tx = 0; tx < kTiles; ++tx) {
+            if (!live_[static_cast<std::size_t>(tz * kTiles + tx)]) continue;
+            const auto mark = [this](int x, int z) {
+                spreadTo_[static_cast<std::size_t>((z + kTiles) % kTiles * kTiles +
+                                                   (x + kTiles) % kTiles)] = 1;
+            };
+            mark(tx, tz);
+            mark(tx - 1, tz);
+            mark(tx + 1, tz);
+            mark(tx, tz - 1);
+            mark(tx, tz + 1);
         }
     }
+    for (std::size_t t = 0; t < spreadTo_.size(); ++t) {
+        if (!spreadTo_[t]) continue;
+        bool foamy = false;
+        ForTile(t, [&](int x, int z) {
+            const float around = at(x - 1, z) + at(x + 1, z) + at(x, z - 1) + at(x, z + 1);
+            if (around == 0 && at(x, z) == 0) return;
+            float& f = foam_[static_cast<std::size_t>(z * kCells + x)];
+            f = kSpreadKeep * at(x, z) + 0.25f * (1 - kSpreadKeep) * around;
+            foamy = foamy || f != 0;
+        });
+        live_[t] = foamy;
+    }
+}
+
+// Every cell loses its share of foam; what falls below the stirred level is calm again.
+void WakeFoam::Fade(float keep) {
+    for (std::size_t t = 0; t < live_.size(); ++t) {
+        if (!live_[t]) continue;
+        bool foamy = false;
+        ForTile(t, [&](int x, int z) {
+            float& f = foam_[static_cast<std::size_t>(z * kCells + x)];
+            f = f * keep < kStirred ? 0.f : f * keep;
+            foamy = foamy || f != 0;
+        });
+        live_[t] = foamy;
+    }
+}
+
+// Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples it
+// from world x, z divided by the square's span. A block that is calm and was shown calm
+// already reads zero. True when some texel is not.
+bool WakeFoam::ShowTiles() {
+    auto bytes = texture_->data();
+    bool any = false;
+    for (std::size_t t = 0; t < live_.size(); ++t) {
+        if (!live_[t] && !shown_[t]) continue;
+        bool shown = false;
+        ForTile(t, [&](int x, int z) {
+            const std::size_t i = static_cast<std::size_t>(z * kCells + x);
+            bytes[i] = RoundToByte(std::clamp(foam_[i], 0.f, 1.f) * 255);
+            shown = shown || bytes[i] != 0;
+        });
+        shown_[t] = shown;
+        any = any || shown;
+    }
+    return any;
 }
 
 void WakeFoam::LateUpdate() {
@@ -155,9 +241,7 @@ void WakeFoam::LateUpdate() {
     const float dt = Time::deltaTime();
     FollowShip(lead->transform().position());
     if (dt > 0) {
-        const float keep = std::exp(-dt / std::max(lifeSeconds, 1e-3f));
-        for (float& f : foam_)
-            f = f * keep < kStirred ? 0.f : f * keep;
+        Fade(std::exp(-dt / std::max(lifeSeconds, 1e-3f)));
         sinceSpread_ += dt;
         if (sinceSpread_ >= spreadEvery) {
             sinceSpread_ = 0;
@@ -178,14 +262,7 @@ void WakeFoam::LateUpdate() {
             }
         }
     }
-    // Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples
-    // it from world x, z divided by the square's span.
-    auto bytes = texture_->data();
-    bool any = false;
-    for (std::size_t i = 0; i < foam_.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>(std::lround(std::clamp(foam_[i], 0.f, 1.f) * 255));
-        any = any || bytes[i] != 0;
-    }
+    const bool any = ShowTiles();
     if (any || stirred_) texture_->Apply();
     stirred_ = any;
     if (Material* m = water.get()) {

@@ -23,6 +23,7 @@ class Texture;
 class WakeFoam : public Component {
 public:
     static constexpr int kCells = 256;  // cells along each side of the square
+    static constexpr int kTile = 16;    // cells along a side of the blocks calm water is skipped by
 
     // ----- scene values
     float cellMetres = 4;             // the square is kCells × this across
@@ -50,10 +51,19 @@ private:
     void Stamp(const Vec3& world, float radius, float amount);
     void Lay(const ShipNew& ship, float dt);
     void Spread();
+    void Fade(float keep);
+    bool ShowTiles();
+    void MarkLive(int cx, int cz);
     float& Cell(int cx, int cz);
     float Cell(int cx, int cz) const;
 
     std::vector<float> foam_;
+    // Per block of kTile × kTile cells, row after row as the cells lie: whether a cell of it
+    // may hold foam (a calm block is all zeros, and fading or spreading leave it so), and
+    // whether a texel of it may be other than zero. Most of the square is calm water, and a
+    // block of it costs nothing a frame.
+    std::vector<std::uint8_t> live_, shown_, spreadTo_;
+    std::vector<float> was_;  // the square before a spreading step
     std::shared_ptr<Texture> texture_;
     bool placed_ = false;
     int originX_ = 0, originZ_ = 0;  // world cell of the square's low corner
