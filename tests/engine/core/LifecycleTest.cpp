@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,62 @@ TEST(Lifecycle, EnableAndDisableFollowActivityAndTheEnabledFlag) {
     h.Frames(1);
     EXPECT_EQ(j, (std::vector<std::string>{"Awake", "Enable", "Start", "Disable", "Enable",
                                            "Disable", "Destroy"}));
+}
+
+// One component's Update wakes or lulls the components made before and after it. A frame's
+// pass keeps creation order: the later one answers in the same pass, the earlier one, already
+// passed, from the next frame. The two lie asleep for some frames first, so the pass starts
+// from a world in which nothing has changed for a while.
+struct Switcher : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+        onUpdate = nullptr;
+    }
+};
+
+TEST(Lifecycle, AComponentWokenOrLulledByAnotherInTheSameFrameKeepsCreationOrder) {
+    enum class By { Activating, Enabling };
+    struct Case {
+        By by;
+        bool wake;
+    };
+    for (const Case& k : {Case{By::Activating, true}, Case{By::Enabling, true},
+                          Case{By::Activating, false}, Case{By::Enabling, false}}) {
+        SCOPED_TRACE(testing::Message() << (k.by == By::Activating ? "activating" : "enabling")
+                                        << (k.wake ? ", waking" : ", lulling"));
+        std::vector<std::string> j;
+        test::HeadlessWorld h;
+        Recorder& early = h.world.CreateObject("early").AddComponent<Recorder>(&j, "e");
+        Switcher& switcher = h.world.CreateObject("switcher").AddComponent<Switcher>();
+        Recorder& late = h.world.CreateObject("late").AddComponent<Recorder>(&j, "l");
+        const auto set = [&](bool on) {
+            for (Recorder* r : {&early, &late}) {
+                if (k.by == By::Activating)
+                    r->gameObject().SetActive(on);
+                else
+                    r->SetEnabled(on);
+            }
+        };
+        h.Frames(2);
+        set(!k.wake);
+        h.Frames(3);
+        j.clear();
+        switcher.onUpdate = [&] { set(k.wake); };
+        h.Frames(1);
+        const auto has = [&j](const char* hook) {
+            return std::find(j.begin(), j.end(), hook) != j.end();
+        };
+        // The earlier one had its Update before the switch either way.
+        EXPECT_EQ(has("e.Update"), !k.wake);
+        EXPECT_EQ(has("l.Update"), k.wake);
+        EXPECT_EQ(has("e.Late"), k.wake);
+        EXPECT_EQ(has("l.Late"), k.wake);
+        j.clear();
+        h.Frames(1);
+        EXPECT_EQ(has("e.Update"), k.wake);
+        EXPECT_EQ(has("l.Update"), k.wake);
+    }
 }
 
 struct SelfDestroyer : Component {
