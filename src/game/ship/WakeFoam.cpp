@@ -50,6 +50,16 @@ void ForTile(std::size_t t, F&& f) {
             f(x, z);
 }
 
+// Calls f(i) with the storage index of the first cell of each row of block t; a row's
+// kTile cells follow it.
+template <class F>
+void ForTileRows(std::size_t t, F&& f) {
+    const int tx = static_cast<int>(t) % kTiles * WakeFoam::kTile;
+    const int tz = static_cast<int>(t) / kTiles * WakeFoam::kTile;
+    for (int z = tz; z < tz + WakeFoam::kTile; ++z)
+        f(static_cast<std::size_t>(z * WakeFoam::kCells + tx));
+}
+
 }  // namespace
 
 void WakeFoam::Awake() {
@@ -57,6 +67,7 @@ void WakeFoam::Awake() {
     live_.assign(static_cast<std::size_t>(kTiles * kTiles), 0);
     shown_.assign(live_.size(), 1);  // the first frame writes every texel
     spreadTo_.assign(live_.size(), 0);
+    was_.assign(foam_.size(), 0.f);
     texture_ = std::make_shared<Texture>(kCells, kCells, TextureFormat::R8);
     texture_->name = "WakeFoam";
     texture_->Apply();
@@ -162,7 +173,17 @@ void WakeFoam::Lay(const ShipNew& ship, float dt) {
 // a trail widens behind the ship as a real wake does. Only blocks with foam and the blocks
 // round them can change: a calm cell among calm neighbours stays calm.
 void WakeFoam::Spread() {
-    was_ = foam_;
+    // The copy is zero but for the blocks with foam, as the square is: only those are copied
+    // in, and cleared again after.
+    copied_.clear();
+    for (std::size_t t = 0; t < live_.size(); ++t) {
+        if (!live_[t]) continue;
+        copied_.push_back(t);
+        ForTileRows(t, [this](std::size_t i) {
+            std::copy_n(foam_.begin() + static_cast<std::ptrdiff_t>(i), kTile,
+                        was_.begin() + static_cast<std::ptrdiff_t>(i));
+        });
+    }
     const auto at = [this](int x, int z) {
         return was_[static_cast<std::size_t>(Wrap(z) * kCells + Wrap(x))];
     };
@@ -193,6 +214,11 @@ void WakeFoam::Spread() {
         });
         live_[t] = foamy;
     }
+    for (const std::size_t t : copied_) {
+        ForTileRows(t, [this](std::size_t i) {
+            std::fill_n(was_.begin() + static_cast<std::ptrdiff_t>(i), kTile, 0.f);
+        });
+    }
 }
 
 // Every cell loses its share of foam; what falls below the stirred level is calm again.
@@ -200,10 +226,12 @@ void WakeFoam::Fade(float keep) {
     for (std::size_t t = 0; t < live_.size(); ++t) {
         if (!live_[t]) continue;
         bool foamy = false;
-        ForTile(t, [&](int x, int z) {
-            float& f = foam_[static_cast<std::size_t>(z * kCells + x)];
-            f = f * keep < kStirred ? 0.f : f * keep;
-            foamy = foamy || f != 0;
+        ForTileRows(t, [&](std::size_t first) {
+            float* row = &foam_[first];
+            for (int i = 0; i < kTile; ++i) {
+                row[i] = row[i] * keep < kStirred ? 0.f : row[i] * keep;
+                foamy |= row[i] != 0;
+            }
         });
         live_[t] = foamy;
     }
@@ -218,10 +246,11 @@ bool WakeFoam::ShowTiles() {
     for (std::size_t t = 0; t < live_.size(); ++t) {
         if (!live_[t] && !shown_[t]) continue;
         bool shown = false;
-        ForTile(t, [&](int x, int z) {
-            const std::size_t i = static_cast<std::size_t>(z * kCells + x);
-            bytes[i] = RoundToByte(std::clamp(foam_[i], 0.f, 1.f) * 255);
-            shown = shown || bytes[i] != 0;
+        ForTileRows(t, [&](std::size_t first) {
+            for (std::size_t i = first; i < first + kTile; ++i) {
+                bytes[i] = RoundToByte(std::clamp(foam_[i], 0.f, 1.f) * 255);
+                shown |= bytes[i] != 0;
+            }
         });
         shown_[t] = shown;
         any = any || shown;

@@ -6,6 +6,7 @@
 // placed by "_WakeRect", whose z is 0 while the square is calm); its cells are reused as the
 // square moves on with the ship.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,7 +64,8 @@ private:
     // whether a texel of it may be other than zero. Most of the square is calm water, and a
     // block of it costs nothing a frame.
     std::vector<std::uint8_t> live_, shown_, spreadTo_;
-    std::vector<float> was_;  // the square before a spreading step
+    std::vector<float> was_;           // the square before a spreading step
+    std::vector<std::size_t> copied_;  // the blocks copied into it
     std::shared_ptr<Texture> texture_;
     bool placed_ = false;
     int originX_ = 0, originZ_ = 0;  // world cell of the square's low corner
