@@ -74,6 +74,7 @@ void World::WakeIfReady(Component& c) {
     if (c.IsAlive() && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
+        HooksMayChange();
     }
 }
 
@@ -124,6 +125,11 @@ void World::UpdateLiveStates(GameObject& object) {
 }
 
 void World::RunPendingStarts() {
+    // After a pass that started nothing, nothing waiting can start until an object is
+    // activated, a component enabled or another queued: each moves one of these on.
+    if (startsQuiet_.hierarchyStamp == hierarchy_.stamp && startsQuiet_.changes == hookChanges_)
+        return;
+    const StartsQuiet before{hierarchy_.stamp, hookChanges_};
     // Index loop: a Start may create components whose Start then runs in this same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
@@ -137,6 +143,8 @@ void World::RunPendingStarts() {
         if (done) c->startQueued_ = false;
         return done;
     });
+    if (hierarchy_.stamp == before.hierarchyStamp && hookChanges_ == before.changes)
+        startsQuiet_ = before;
 }
 
 void World::Destroy(GameObject& object) {

@@ -194,9 +194,9 @@ private:
     // Most of a scene sleeps (closed panels, hidden models, pieces of other levels), so each
     // list also keeps the places in it of the components that could be called at all, worked
     // out again only once something that can wake one has moved on: the hierarchy's clock or
-    // hookChanges_ (a Start, an enabling, the list itself changing). A pass visits just those;
-    // should a hook move either on, the rest of the pass looks at every entry as before, so
-    // the hooks run in the same order and the same number of times.
+    // hookChanges_ (a Start, an enabling, a queued Start, the list itself changing). A pass visits
+    // just those; should a hook move either on, the rest of the pass looks at every entry as
+    // before, so the hooks run in the same order and the same number of times.
     enum HookKind { kFixedHook, kFrameHook, kLateHook, kHookKinds };
     struct Callable {
         std::vector<std::uint32_t> at;  // places in the hook's list, rising
@@ -257,6 +257,9 @@ private:
     std::array<std::vector<Component*>, kHookKinds> hookLists_;  // alive until FreeDead
     std::array<Callable, kHookKinds> callable_;
     std::uint64_t hookChanges_ = 1;
+    struct StartsQuiet {
+        std::uint64_t hierarchyStamp = 0, changes = 0;
+    } startsQuiet_;  // the clocks when a pass over the start queue last started nothing
     std::vector<Component*> awakeQueue_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

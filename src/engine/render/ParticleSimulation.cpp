@@ -37,11 +37,18 @@ Vec3 ParticleSimulation::ConeDirection(const ParticleEmitter& e) {
 void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
     if (!(dt > 0)) dt = 0;
 
+    // One pass ages, moves and retires them, keeping their order. The force's share of the
+    // step is the same for all, worked out once (as Advance would for each).
+    const Vec3 drift = e.forceOverLifetime * (0.5f * dt * dt);
+    const Vec3 gain = e.forceOverLifetime * dt;
+    std::size_t kept = 0;
     for (Particle& p : particles_) {
         p.age += dt;
-        Advance(p, e.forceOverLifetime, dt);
+        p.position += p.velocity * dt + drift;
+        p.velocity += gain;
+        if (p.age < p.lifetime) particles_[kept++] = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(kept);
 
     if (!e.emitting || !(e.emissionRate > 0) || !(e.startLifetime > 0) || dt == 0) return;
     const double rate = e.emissionRate;
@@ -54,7 +61,8 @@ void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
         if (particles_.size() >= e.maxParticles) break;
         // The k-th particle of the step was due when the debt crossed k + 1.
         const double due = (static_cast<double>(k + 1) - before) / rate;
-        const float age = static_cast<float>(std::clamp(static_cast<double>(dt) - due, 0.0, double(dt)));
+        const float age =
+            static_cast<float>(std::clamp(static_cast<double>(dt) - due, 0.0, double(dt)));
         if (age >= e.startLifetime) continue;
         Particle p;
         p.position = e.position;
