@@ -151,6 +151,33 @@ TEST(Lifecycle, AComponentWokenOrLulledByAnotherInTheSameFrameKeepsCreationOrder
     }
 }
 
+// A Start waits while its component cannot have it, however many frames go by, and comes in
+// the first frame after it can.
+TEST(Lifecycle, AStartKeptWaitingComesOnceItsComponentCanHaveIt) {
+    enum class Held { Disabled, ObjectOff, ParentOff };
+    for (const Held held : {Held::Disabled, Held::ObjectOff, Held::ParentOff}) {
+        SCOPED_TRACE(static_cast<int>(held));
+        std::vector<std::string> j;
+        test::HeadlessWorld h;
+        h.world.CreateObject("other").AddComponent<Recorder>(&j, "o");
+        GameObject& parent = h.world.CreateObject("parent");
+        GameObject& object = h.world.CreateObject("object", &parent.transform());
+        Recorder& r = object.AddComponent<Recorder>(&j, "r");  // awake, its Start queued
+        const auto hold = [&](bool on) {
+            if (held == Held::Disabled) r.SetEnabled(!on);
+            if (held == Held::ObjectOff) object.SetActive(!on);
+            if (held == Held::ParentOff) parent.SetActive(!on);
+        };
+        hold(true);
+        h.Frames(4);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 0);
+        hold(false);
+        h.Frames(1);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 1);
+        EXPECT_EQ(j.back(), "r.Late");
+    }
+}
+
 struct SelfDestroyer : Component {
     void Awake() override { world().DestroyImmediate(gameObject()); }
     void Start() override { ADD_FAILURE() << "destroyed object started"; }
