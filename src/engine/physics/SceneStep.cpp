@@ -84,7 +84,10 @@ void Scene::WriteBack() {
             if (!b->movedByTarget) continue;
         }
         b->movedByTarget = false;
-        b->component->transform().SetPositionAndRotation(ObjectPosition(*b), ObjectRotation(*b));
+        // One pose for both, as ObjectPosition and ObjectRotation would each work it out.
+        const btTransform pose = ObjectPose(*b);
+        b->component->transform().SetPositionAndRotation(
+            ToVec(pose.getOrigin()), glm::normalize(ToQuat(pose.getRotation())));
     }
     for (BodyRecord* b : order)
         b->seen.Capture(b->component->transform(), nullptr);
