@@ -37,18 +37,14 @@ Vec3 ParticleSimulation::ConeDirection(const ParticleEmitter& e) {
 void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
     if (!(dt > 0)) dt = 0;
 
-    // One pass ages, moves and retires them, keeping their order. The force's share of the
-    // step is the same for all, worked out once (as Advance would for each).
-    const Vec3 drift = e.forceOverLifetime * (0.5f * dt * dt);
-    const Vec3 gain = e.forceOverLifetime * dt;
-    std::size_t kept = 0;
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.position += p.velocity * dt + drift;
-        p.velocity += gain;
-        if (p.age < p.lifetime) particles_[kept++] = p;
-    }
-    particles_.resize(kept);
+    // This step's motion is owed to every particle now alive; the force's share of it is the
+    // same for all (as Advance works it out).
+    if (moves_.size() >= kMostMovesOwed) CatchUp();
+    ++steps_;
+    moves_.push_back({dt, e.forceOverLifetime * (0.5f * dt * dt), e.forceOverLifetime * dt});
+    for (std::size_t i = head_; i < particles_.size(); ++i)
+        particles_[i].age += dt;
+    Retire();
 
     if (!e.emitting || !(e.emissionRate > 0) || !(e.startLifetime > 0) || dt == 0) return;
     const double rate = e.emissionRate;
@@ -58,7 +54,7 @@ void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
     const auto owed = static_cast<std::int64_t>(std::floor(emitDebt_ + 1e-9));
     emitDebt_ = std::max(0.0, emitDebt_ - static_cast<double>(owed));
     for (std::int64_t k = 0; k < owed; ++k) {
-        if (particles_.size() >= e.maxParticles) break;
+        if (count() >= e.maxParticles) break;
         // The k-th particle of the step was due when the debt crossed k + 1.
         const double due = (static_cast<double>(k + 1) - before) / rate;
         const float age =
@@ -73,12 +69,77 @@ void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
         p.age = age;
         Advance(p, e.forceOverLifetime, age);
         particles_.push_back(p);
+        born_.push_back(steps_);  // this step's move is not its own
         ++emitted_;
     }
 }
 
+// Those whose age has reached their lifetime leave, the rest keeping their order. Mostly the
+// oldest go first, and then the head just moves past them.
+void ParticleSimulation::Retire() {
+    const auto retired = [this](std::size_t i) {
+        return particles_[i].age >= particles_[i].lifetime;
+    };
+    while (head_ < particles_.size() && retired(head_))
+        ++head_;
+    std::size_t kept = head_;
+    for (std::size_t i = head_; i < particles_.size(); ++i) {
+        if (retired(i)) continue;
+        if (kept != i) {
+            particles_[kept] = particles_[i];
+            born_[kept] = born_[i];
+        }
+        ++kept;
+    }
+    particles_.resize(kept);
+    born_.resize(kept);
+    if (head_ > 64 && head_ * 2 > particles_.size()) DropRetired();
+    // Moves older than the oldest live particle are owed to no one.
+    const std::uint64_t needFrom =
+        head_ == particles_.size() ? steps_ + 1 : std::max(born_[head_], movedThrough_) + 1;
+    const auto done = static_cast<std::size_t>(
+        std::min<std::uint64_t>(needFrom - movesFrom_, static_cast<std::uint64_t>(moves_.size())));
+    if (done > 64 && done * 2 > moves_.size()) {
+        moves_.erase(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(done));
+        movesFrom_ += done;
+    }
+}
+
+void ParticleSimulation::DropRetired() const {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+    born_.erase(born_.begin(), born_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+}
+
+// Each live particle makes the moves it is owed, in step order: the same arithmetic, in the
+// same order, as moving them every step would have done.
+void ParticleSimulation::CatchUp() const {
+    DropRetired();
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        for (std::uint64_t s = std::max(born_[i], movedThrough_) + 1; s <= steps_; ++s) {
+            const Move& m = moves_[static_cast<std::size_t>(s - movesFrom_)];
+            p.position += p.velocity * m.dt + m.drift;
+            p.velocity += m.gain;
+        }
+    }
+    movedThrough_ = steps_;
+    moves_.clear();
+    movesFrom_ = steps_ + 1;
+}
+
+const std::vector<Particle>& ParticleSimulation::particles() const {
+    CatchUp();
+    return particles_;
+}
+
 void ParticleSimulation::Clear() {
     particles_.clear();
+    born_.clear();
+    head_ = 0;
+    moves_.clear();
+    movesFrom_ = steps_ + 1;
+    movedThrough_ = steps_;
     emitDebt_ = 0;
     emitted_ = 0;
 }
