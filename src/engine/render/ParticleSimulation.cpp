@@ -42,9 +42,7 @@ void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
     if (moves_.size() >= kMostMovesOwed) CatchUp();
     ++steps_;
     moves_.push_back({dt, e.forceOverLifetime * (0.5f * dt * dt), e.forceOverLifetime * dt});
-    for (std::size_t i = head_; i < particles_.size(); ++i)
-        particles_[i].age += dt;
-    Retire();
+    Retire(dt);
 
     if (!e.emitting || !(e.emissionRate > 0) || !(e.startLifetime > 0) || dt == 0) return;
     const double rate = e.emissionRate;
@@ -74,25 +72,32 @@ void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
     }
 }
 
-// Those whose age has reached their lifetime leave, the rest keeping their order. Mostly the
-// oldest go first, and then the head just moves past them.
-void ParticleSimulation::Retire() {
-    const auto retired = [this](std::size_t i) {
-        return particles_[i].age >= particles_[i].lifetime;
-    };
-    while (head_ < particles_.size() && retired(head_))
-        ++head_;
-    std::size_t kept = head_;
-    for (std::size_t i = head_; i < particles_.size(); ++i) {
-        if (retired(i)) continue;
-        if (kept != i) {
+// Every particle ages by dt; those whose age has reached their lifetime leave, the rest
+// keeping their order. Mostly the oldest go first, and then the head just moves past them.
+void ParticleSimulation::Retire(float dt) {
+    const std::size_t n = particles_.size();
+    std::size_t live = n, gap = n;  // the first live one; the first to leave after it
+    for (std::size_t i = head_; i < n; ++i) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age < p.lifetime) {
+            if (live == n) live = i;
+        } else if (live != n && gap == n) {
+            gap = i;
+        }
+    }
+    head_ = live;
+    if (gap != n) {
+        std::size_t kept = gap;
+        for (std::size_t i = gap + 1; i < n; ++i) {
+            if (particles_[i].age >= particles_[i].lifetime) continue;
             particles_[kept] = particles_[i];
             born_[kept] = born_[i];
+            ++kept;
         }
-        ++kept;
+        particles_.resize(kept);
+        born_.resize(kept);
     }
-    particles_.resize(kept);
-    born_.resize(kept);
     if (head_ > 64 && head_ * 2 > particles_.size()) DropRetired();
     // Moves older than the oldest live particle are owed to no one.
     const std::uint64_t needFrom =

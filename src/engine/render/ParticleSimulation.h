@@ -68,7 +68,7 @@ private:
 
     float Random01();
     Vec3 ConeDirection(const ParticleEmitter& e);
-    void Retire();
+    void Retire(float dt);
     void DropRetired() const;
     void CatchUp() const;
 
