@@ -67,6 +67,9 @@ void WakeFoam::Awake() {
     live_.assign(static_cast<std::size_t>(kTiles * kTiles), 0);
     shown_.assign(live_.size(), 1);  // the first frame writes every texel
     spreadTo_.assign(live_.size(), 0);
+    visited_.assign(live_.size(), 0);
+    for (std::size_t t = 0; t < live_.size(); ++t)
+        Visit(static_cast<std::uint32_t>(t));
     was_.assign(foam_.size(), 0.f);
     texture_ = std::make_shared<Texture>(kCells, kCells, TextureFormat::R8);
     texture_->name = "WakeFoam";
@@ -78,7 +81,9 @@ float& WakeFoam::Cell(int cx, int cz) {
 }
 
 void WakeFoam::MarkLive(int cx, int cz) {
-    live_[TileOf(Wrap(cx), Wrap(cz))] = 1;
+    const std::size_t t = TileOf(Wrap(cx), Wrap(cz));
+    live_[t] = 1;
+    Visit(static_cast<std::uint32_t>(t));
 }
 
 float WakeFoam::Cell(int cx, int cz) const {
@@ -171,39 +176,40 @@ void WakeFoam::Lay(const ShipNew& ship, float dt) {
 
 // Foam drifts outward as it ages: each cell gives some of itself to its four neighbours, so
 // a trail widens behind the ship as a real wake does. Only blocks with foam and the blocks
-// round them can change: a calm cell among calm neighbours stays calm.
+// round them can change: a calm cell among calm neighbours stays calm. Each block's cells
+// read only the copy, so the blocks may go in any order.
 void WakeFoam::Spread() {
     // The copy is zero but for the blocks with foam, as the square is: only those are copied
     // in, and cleared again after.
     copied_.clear();
-    for (std::size_t t = 0; t < live_.size(); ++t) {
+    spreading_.clear();
+    const auto reach = [this](int x, int z) {
+        const auto t =
+            static_cast<std::uint32_t>((z + kTiles) % kTiles * kTiles + (x + kTiles) % kTiles);
+        if (!spreadTo_[t]) {
+            spreadTo_[t] = 1;
+            spreading_.push_back(t);
+        }
+    };
+    for (const std::uint32_t t : visiting_) {
         if (!live_[t]) continue;
         copied_.push_back(t);
         ForTileRows(t, [this](std::size_t i) {
             std::copy_n(foam_.begin() + static_cast<std::ptrdiff_t>(i), kTile,
                         was_.begin() + static_cast<std::ptrdiff_t>(i));
         });
+        const int tx = static_cast<int>(t) % kTiles, tz = static_cast<int>(t) / kTiles;
+        reach(tx, tz);
+        reach(tx - 1, tz);
+        reach(tx + 1, tz);
+        reach(tx, tz - 1);
+        reach(tx, tz + 1);
     }
     const auto at = [this](int x, int z) {
         return was_[static_cast<std::size_t>(Wrap(z) * kCells + Wrap(x))];
     };
-    std::fill(spreadTo_.begin(), spreadTo_.end(), 0);
-    for (int tz = 0; tz < kTiles; ++tz) {
-        for (int tx = 0; tx < kTiles; ++tx) {
-            if (!live_[static_cast<std::size_t>(tz * kTiles + tx)]) continue;
-            const auto mark = [this](int x, int z) {
-                spreadTo_[static_cast<std::size_t>((z + kTiles) % kTiles * kTiles +
-                                                   (x + kTiles) % kTiles)] = 1;
-            };
-            mark(tx, tz);
-            mark(tx - 1, tz);
-            mark(tx + 1, tz);
-            mark(tx, tz - 1);
-            mark(tx, tz + 1);
-        }
-    }
-    for (std::size_t t = 0; t < spreadTo_.size(); ++t) {
-        if (!spreadTo_[t]) continue;
+    for (const std::uint32_t t : spreading_) {
+        spreadTo_[t] = 0;
         bool foamy = false;
         ForTile(t, [&](int x, int z) {
             const float around = at(x - 1, z) + at(x + 1, z) + at(x, z - 1) + at(x, z + 1);
@@ -213,8 +219,9 @@ void WakeFoam::Spread() {
             foamy = foamy || f != 0;
         });
         live_[t] = foamy;
+        if (foamy) Visit(t);
     }
-    for (const std::size_t t : copied_) {
+    for (const std::uint32_t t : copied_) {
         ForTileRows(t, [this](std::size_t i) {
             std::fill_n(was_.begin() + static_cast<std::ptrdiff_t>(i), kTile, 0.f);
         });
@@ -223,7 +230,7 @@ void WakeFoam::Spread() {
 
 // Every cell loses its share of foam; what falls below the stirred level is calm again.
 void WakeFoam::Fade(float keep) {
-    for (std::size_t t = 0; t < live_.size(); ++t) {
+    for (const std::uint32_t t : visiting_) {
         if (!live_[t]) continue;
         bool foamy = false;
         ForTileRows(t, [&](std::size_t first) {
@@ -239,11 +246,11 @@ void WakeFoam::Fade(float keep) {
 
 // Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples it
 // from world x, z divided by the square's span. A block that is calm and was shown calm
-// already reads zero. True when some texel is not.
+// already reads zero, and is visited no more. True when some texel is not zero.
 bool WakeFoam::ShowTiles() {
     auto bytes = texture_->data();
     bool any = false;
-    for (std::size_t t = 0; t < live_.size(); ++t) {
+    for (const std::uint32_t t : visiting_) {
         if (!live_[t] && !shown_[t]) continue;
         bool shown = false;
         ForTileRows(t, [&](std::size_t first) {
@@ -255,7 +262,18 @@ bool WakeFoam::ShowTiles() {
         shown_[t] = shown;
         any = any || shown;
     }
+    std::erase_if(visiting_, [this](std::uint32_t t) {
+        const bool calm = !live_[t] && !shown_[t];
+        if (calm) visited_[t] = 0;
+        return calm;
+    });
     return any;
+}
+
+void WakeFoam::Visit(std::uint32_t t) {
+    if (visited_[t]) return;
+    visited_[t] = 1;
+    visiting_.push_back(t);
 }
 
 void WakeFoam::LateUpdate() {

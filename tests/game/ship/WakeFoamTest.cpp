@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameObject.h"
 #include "core/World.h"
@@ -149,6 +150,17 @@ TEST(WakeFoam, FoamDriftsIntoCalmWaterBeyondWhereItWasLaid) {
     ASSERT_EQ(s.At(edge + 2, astern), 0);
     s.Run(0.5f, 100, 0);
     EXPECT_GT(s.At(edge + 2, astern), 0);
+    // The texel there shows it, and once all is calm again it fades from both.
+    const auto wrap = [](float metres, float cell) {
+        const int c = static_cast<int>(std::floor(metres / cell)) % WakeFoam::kCells;
+        return static_cast<std::size_t>(c < 0 ? c + WakeFoam::kCells : c);
+    };
+    const std::size_t texel =
+        wrap(astern, s.wake->cellMetres) * WakeFoam::kCells + wrap(edge + 2, s.wake->cellMetres);
+    EXPECT_GT(s.wake->texture()->data()[texel], 0);
+    s.Run(200, 0, 0);
+    EXPECT_EQ(s.At(edge + 2, astern), 0);
+    EXPECT_EQ(s.wake->texture()->data()[texel], 0);
 }
 
 TEST(WakeFoam, OnceAllHasFadedEveryTexelReadsCalm) {
