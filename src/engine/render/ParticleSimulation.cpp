@@ -34,6 +34,14 @@ Vec3 ParticleSimulation::ConeDirection(const ParticleEmitter& e) {
     return e.rotation * Vec3(r * std::cos(phi), r * std::sin(phi), z);
 }
 
+bool ParticleSimulation::Emits(const ParticleEmitter& e, float dt) const {
+    // As Step owes particles, below.
+    if (!(dt > 0)) dt = 0;
+    if (!e.emitting || !(e.emissionRate > 0) || !(e.startLifetime > 0) || dt == 0) return false;
+    const double rate = e.emissionRate;
+    return std::floor(emitDebt_ + rate * dt + 1e-9) >= 1;
+}
+
 void ParticleSimulation::Step(const ParticleEmitter& e, float dt) {
     if (!(dt > 0)) dt = 0;
 

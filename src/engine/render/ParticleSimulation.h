@@ -48,6 +48,9 @@ public:
     // for the step. A particle emitted part-way through the step has already aged and moved
     // for the rest of it. Negative steps count as zero.
     void Step(const ParticleEmitter& emitter, float dt);
+    // Whether a step of `dt` may emit: only then does it read the emitter's position and
+    // rotation.
+    bool Emits(const ParticleEmitter& emitter, float dt) const;
     void Clear();
 
     // The particles as they are now, oldest first. Where they have moved to is worked out

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "render/ParticleSimulation.h"
@@ -167,6 +169,37 @@ TEST(ParticleSimulation, LookingRarelyFindsThemWhereLookingEveryStepDoes) {
             ASSERT_EQ(a[i].velocity, b[i].velocity) << step << " " << i;
             ASSERT_EQ(a[i].age, b[i].age) << step << " " << i;
         }
+    }
+}
+
+// The effect's component says where it is only for a step that may emit; every other step
+// must do without it.
+TEST(ParticleSimulation, AStepThatEmitsNothingNeedsNoPlace) {
+    ParticleSimulation told(5), untold(5);
+    ParticleEmitter e;
+    e.emissionRate = 7;  // under one particle most frames
+    e.startSpeed = 2;
+    e.forceOverLifetime = {0, 1, 0};
+    int emitting = 0;
+    for (int step = 0; step < 600; ++step) {
+        e.emitting = step % 200 < 150;
+        e.position = {0.1f * static_cast<float>(step), 0, 0};
+        e.rotation = glm::angleAxis(0.01f * static_cast<float>(step), Vec3(0, 1, 0));
+        ParticleEmitter blind = e;
+        if (!untold.Emits(e, kFrame)) {
+            blind.position = Vec3(std::nanf(""));
+            blind.rotation = Quat(std::nanf(""), 0, 0, 0);
+        } else {
+            ++emitting;
+        }
+        told.Step(e, kFrame);
+        untold.Step(blind, kFrame);
+    }
+    EXPECT_LT(emitting, 100);
+    ASSERT_EQ(told.count(), untold.count());
+    for (std::size_t i = 0; i < told.count(); ++i) {
+        EXPECT_EQ(told.particles()[i].position, untold.particles()[i].position) << i;
+        EXPECT_EQ(told.particles()[i].velocity, untold.particles()[i].velocity) << i;
     }
 }
 
