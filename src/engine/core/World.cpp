@@ -181,6 +181,7 @@ void World::DestroyNow(Component& c) {
         components_[c.registryIndex_] = nullptr;
     }
     c.MarkDead();
+    c.owner_->found_.clear();
     hasDead_ = true;
 }
 

@@ -194,6 +194,32 @@ TEST(Lifecycle, DestroyAtOnceInsideAwakeSkipsStart) {
 struct Marker : Component {};
 struct Other : Component {};
 
+struct SpecialMarker : Marker {};
+
+// An object remembers what each type asked for found; the answer must follow components as
+// they come and go, and a type and its base are answers of their own.
+TEST(Lifecycle, GetComponentFollowsComponentsComingAndGoing) {
+    test::HeadlessWorld h;
+    GameObject& o = h.world.CreateObject("buoy");
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    Other& other = o.AddComponent<Other>();
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    SpecialMarker& special = o.AddComponent<SpecialMarker>();
+    Marker& plain = o.AddComponent<Marker>();
+    EXPECT_EQ(o.GetComponent<Marker>(), &special);  // the first that is one
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), &special);
+    EXPECT_EQ(other.GetComponent<Marker>(), &special);
+    h.world.DestroyImmediate(special);
+    EXPECT_EQ(o.GetComponent<Marker>(), &plain);
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), nullptr);
+    h.world.Destroy(plain);  // at the end of the frame
+    EXPECT_EQ(o.GetComponent<Marker>(), &plain);
+    h.Frames(1);
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+}
+
 TEST(Lifecycle, SingletonFindsRefindsAndLogs) {
     {
         test::HeadlessWorld h;
