@@ -78,6 +78,12 @@ struct Level : app::GameRig {
     }
 };
 
+// One measured frame, out of line so that a profiler can collect just these and not the
+// level's start (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(World& world) {
+    world.Step(kStep);
+}
+
 void SideBySide(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<int>(state.range(2)));
@@ -95,7 +101,7 @@ void SideBySide(benchmark::State& state) {
         const auto t1 = Clock::now();
         Restore(saved);
         const auto t2 = Clock::now();
-        level.world.Step(kStep);
+        MeasuredFrame(level.world);
         const auto t3 = Clock::now();
         const double r = std::chrono::duration<double>(t1 - t0).count();
         const double g = std::chrono::duration<double>(t3 - t2).count();

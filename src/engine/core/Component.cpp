@@ -7,14 +7,22 @@
 
 namespace dm {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const std::string& Component::name() const { return owner_->name; }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (IsAlive() && owner_) world().UpdateLiveState(*this);
+    if (!owner_) return;
+    world().HooksMayChange();
+    if (IsAlive()) world().UpdateLiveState(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -37,7 +45,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
 void Component::StopAllRoutines() {
     const std::vector<RoutineHandle> running = std::move(routines_);
     routines_.clear();
-    for (RoutineHandle h : running) world().routines().Stop(h);
+    for (RoutineHandle h : running)
+        world().routines().Stop(h);
 }
 
 }  // namespace dm

@@ -38,6 +38,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    found_.clear();
     world_.AttachComponent(*this, c);
 }
 

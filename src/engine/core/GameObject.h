@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Component.h"
@@ -51,13 +52,25 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component);
 
+    // The first live component that is a T. Each type asked for is remembered until a
+    // component comes or goes: hooks ask for the same few every frame, and a cast over each
+    // component is dear.
     template <class T>
     T* GetComponent() const {
+        const std::type_info& type = typeid(T);
+        for (const Found& f : found_) {
+            if (*f.type == type) return static_cast<T*>(f.component);
+        }
+        T* first = nullptr;
         for (const auto& c : components_) {
             if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                first = t;
+                break;
+            }
         }
-        return nullptr;
+        found_.push_back({&type, const_cast<void*>(static_cast<const void*>(first))});
+        return first;
     }
 
     template <class T>
@@ -104,7 +117,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : GetComponents<T>()) found.push_back(t);
+        for (T* t : GetComponents<T>())
+            found.push_back(t);
         for (Transform* child : transform_.children()) {
             child->gameObject().CollectInChildren(found, includeInactive);
         }
@@ -122,6 +136,11 @@ private:
     mutable bool activeCached_ = false;
     mutable std::uint64_t activeStamp_ = 0;  // the hierarchy stamp activeCached_ is of
     std::vector<std::unique_ptr<Component>> components_;
+    struct Found {
+        const std::type_info* type;
+        void* component;  // a T*, or nullptr: none is
+    };
+    mutable std::vector<Found> found_;  // emptied whenever a component comes or goes
 };
 
 template <class T>

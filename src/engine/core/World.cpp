@@ -51,6 +51,7 @@ void World::AttachComponent(GameObject& /*object*/, Component& c) {
     components_.push_back(&c);
     for (std::vector<Component*>& list : hookLists_)
         list.push_back(&c);
+    HooksMayChange();
     for (auto& [type, registry] : registries_) {
         if (registry.isA(&c)) registry.members.push_back(&c);
     }
@@ -73,6 +74,7 @@ void World::WakeIfReady(Component& c) {
     if (c.IsAlive() && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
+        HooksMayChange();
     }
 }
 
@@ -123,11 +125,17 @@ void World::UpdateLiveStates(GameObject& object) {
 }
 
 void World::RunPendingStarts() {
+    // After a pass that started nothing, nothing waiting can start until an object is
+    // activated, a component enabled or another queued: each moves one of these on.
+    if (startsQuiet_.hierarchyStamp == hierarchy_.stamp && startsQuiet_.changes == hookChanges_)
+        return;
+    const StartsQuiet before{hierarchy_.stamp, hookChanges_};
     // Index loop: a Start may create components whose Start then runs in this same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (!c || !c->IsAlive() || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        HooksMayChange();
         c->Start();
     }
     std::erase_if(startQueue_, [](Component* c) {
@@ -135,6 +143,8 @@ void World::RunPendingStarts() {
         if (done) c->startQueued_ = false;
         return done;
     });
+    if (hierarchy_.stamp == before.hierarchyStamp && hookChanges_ == before.changes)
+        startsQuiet_ = before;
 }
 
 void World::Destroy(GameObject& object) {
@@ -171,6 +181,7 @@ void World::DestroyNow(Component& c) {
         components_[c.registryIndex_] = nullptr;
     }
     c.MarkDead();
+    c.owner_->found_.clear();
     hasDead_ = true;
 }
 
@@ -214,6 +225,7 @@ void World::FreeDead() {
     std::erase(components_, nullptr);
     for (std::vector<Component*>& list : hookLists_)
         std::erase_if(list, [](const Component* c) { return !c->IsAlive(); });
+    HooksMayChange();
     for (auto& [type, registry] : registries_) {
         std::erase_if(registry.members, [](const Component* c) { return !c->IsAlive(); });
     }
@@ -223,6 +235,25 @@ void World::FreeDead() {
         if (o->IsAlive()) std::erase_if(o->components_, [](auto& c) { return !c->IsAlive(); });
     }
     std::erase_if(objects_, [](auto& o) { return !o->IsAlive(); });
+}
+
+// The entries of a hook's list that a pass could call now, or that are due to leave it.
+const std::vector<std::uint32_t>& World::CallableIn(HookKind kind) {
+    Callable& callable = callable_[kind];
+    if (callable.hierarchyStamp == hierarchy_.stamp && callable.changes == hookChanges_)
+        return callable.at;
+    callable.at.clear();
+    const std::vector<Component*>& list = hookLists_[kind];
+    const auto unused = static_cast<std::uint8_t>(1u << kind);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Component* c = list[i];
+        if ((c->unusedHooks_ & unused) ||
+            (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy()))
+            callable.at.push_back(static_cast<std::uint32_t>(i));
+    }
+    callable.hierarchyStamp = hierarchy_.stamp;
+    callable.changes = hookChanges_;
+    return callable.at;
 }
 
 GameObject& World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation,

@@ -190,26 +190,53 @@ private:
     // The components that may have a hook of their own, one list per hook (fixed step, frame,
     // late), in creation order: one found to have only the base's hook leaves the list, so a
     // frame passes over none of them again.
+    //
+    // Most of a scene sleeps (closed panels, hidden models, pieces of other levels), so each
+    // list also keeps the places in it of the components that could be called at all, worked
+    // out again only once something that can wake one has moved on: the hierarchy's clock or
+    // hookChanges_ (a Start, an enabling, a queued Start, the list itself changing). A pass visits
+    // just those; should a hook move either on, the rest of the pass looks at every entry as
+    // before, so the hooks run in the same order and the same number of times.
     enum HookKind { kFixedHook, kFrameHook, kLateHook, kHookKinds };
+    struct Callable {
+        std::vector<std::uint32_t> at;  // places in the hook's list, rising
+        std::uint64_t hierarchyStamp = 0, changes = 0;
+    };
+    void HooksMayChange() { ++hookChanges_; }
+    const std::vector<std::uint32_t>& CallableIn(HookKind kind);
     template <class Hook>
     void ForEachLive(HookKind kind, Hook hook) {
         std::vector<Component*>& list = hookLists_[kind];
         const auto unused = static_cast<std::uint8_t>(1u << kind);
         const std::size_t count = list.size();  // what a hook adds waits for the next pass
         bool leaving = false;
-        for (std::size_t i = 0; i < count; ++i) {
+        const auto visit = [&](std::size_t i) {
             Component* c = list[i];
             if (c->unusedHooks_ & unused) {
                 leaving = true;
-                continue;
+                return;
             }
             // isActiveAndEnabled, inline: this runs for many components three times a frame.
             if (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->activeInHierarchy())
                 hook(*c);
+        };
+        const std::uint64_t stamp = hierarchy_.stamp, changes = hookChanges_;
+        const auto moved = [&] { return hierarchy_.stamp != stamp || hookChanges_ != changes; };
+        std::size_t rest = count;  // the first entry of a pass over every one, if it comes to it
+        for (const std::uint32_t i : CallableIn(kind)) {
+            visit(i);
+            if (moved()) {
+                rest = i + 1;
+                break;
+            }
         }
-        if (leaving)
+        for (std::size_t i = rest; i < count; ++i)
+            visit(i);
+        if (leaving) {
             std::erase_if(list,
                           [unused](const Component* c) { return (c->unusedHooks_ & unused) != 0; });
+            HooksMayChange();
+        }
     }
 
     struct Scene {
@@ -228,6 +255,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once destroyed
     std::array<std::vector<Component*>, kHookKinds> hookLists_;  // alive until FreeDead
+    std::array<Callable, kHookKinds> callable_;
+    std::uint64_t hookChanges_ = 1;
+    struct StartsQuiet {
+        std::uint64_t hierarchyStamp = 0, changes = 0;
+    } startsQuiet_;  // the clocks when a pass over the start queue last started nothing
     std::vector<Component*> awakeQueue_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

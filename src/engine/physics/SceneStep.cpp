@@ -84,7 +84,10 @@ void Scene::WriteBack() {
             if (!b->movedByTarget) continue;
         }
         b->movedByTarget = false;
-        b->component->transform().SetPositionAndRotation(ObjectPosition(*b), ObjectRotation(*b));
+        // One pose for both, as ObjectPosition and ObjectRotation would each work it out.
+        const btTransform pose = ObjectPose(*b);
+        b->component->transform().SetPositionAndRotation(
+            ToVec(pose.getOrigin()), glm::normalize(ToQuat(pose.getRotation())));
     }
     for (BodyRecord* b : order)
         b->seen.Capture(b->component->transform(), nullptr);
@@ -168,16 +171,15 @@ void Scene::Gather() {
 namespace {
 
 // Every live, enabled component of the collider's object and, when it is another one, of
-// its body's object.
-std::vector<Ref<Component>> Recipients(Collider& collider, Rigidbody* body) {
-    std::vector<Ref<Component>> out;
+// its body's object, into `out` (emptied first; its room is kept from event to event).
+void Recipients(Collider& collider, Rigidbody* body, std::vector<Ref<Component>>& out) {
+    out.clear();
     auto add = [&out](GameObject& o) {
         for (const auto& c : o.components())
             out.emplace_back(c.get());
     };
     add(collider.gameObject());
     if (body && &body->gameObject() != &collider.gameObject()) add(body->gameObject());
-    return out;
 }
 
 Collision Describe(const Touch& t, bool fromA) {
@@ -209,6 +211,7 @@ Collision Describe(const Touch& t, bool fromA) {
 void Scene::Dispatch() {
     std::vector<Event> events;
     events.swap(events_);
+    std::vector<Ref<Component>> recipients;
     for (const Event& e : events) {
         const Touch& t = e.touch;
         for (const bool fromA : {true, false}) {
@@ -216,8 +219,7 @@ void Scene::Dispatch() {
             if (!t.a || !t.b) break;
             Collider& self = fromA ? *t.a : *t.b;
             Collider& other = fromA ? *t.b : *t.a;
-            const std::vector<Ref<Component>> recipients =
-                Recipients(self, fromA ? t.bodyA.get() : t.bodyB.get());
+            Recipients(self, fromA ? t.bodyA.get() : t.bodyB.get(), recipients);
             const Collision collision = t.trigger ? Collision{} : Describe(t, fromA);
             for (const Ref<Component>& r : recipients) {
                 if (!t.a || !t.b) break;

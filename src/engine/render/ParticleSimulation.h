@@ -48,18 +48,43 @@ public:
     // for the step. A particle emitted part-way through the step has already aged and moved
     // for the rest of it. Negative steps count as zero.
     void Step(const ParticleEmitter& emitter, float dt);
+    // Whether a step of `dt` may emit: only then does it read the emitter's position and
+    // rotation.
+    bool Emits(const ParticleEmitter& emitter, float dt) const;
     void Clear();
 
-    const std::vector<Particle>& particles() const { return particles_; }
-    std::size_t count() const { return particles_.size(); }
+    // The particles as they are now, oldest first. Where they have moved to is worked out
+    // when they are looked at (a renderer that draws them, a test), step by step as each step
+    // would have moved them, so a run that only counts them (the null renderer) never does.
+    const std::vector<Particle>& particles() const;
+    std::size_t count() const { return particles_.size() - head_; }
     // Particles emitted since the start (or the last Clear).
     std::uint64_t emittedTotal() const { return emitted_; }
 
 private:
+    // One step's motion, as it moves every particle it finds: p += v·dt + drift, v += gain.
+    struct Move {
+        float dt;
+        Vec3 drift, gain;
+    };
+    static constexpr std::size_t kMostMovesOwed = 1024;  // then they are caught up at once
+
     float Random01();
     Vec3 ConeDirection(const ParticleEmitter& e);
+    void Retire(float dt);
+    void DropRetired() const;
+    void CatchUp() const;
 
-    std::vector<Particle> particles_;
+    // particles_[head_..] are the live ones, in emission order; before them, retired ones
+    // not yet dropped. born_ is the step each was emitted in, beside it.
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<std::uint64_t> born_;
+    mutable std::size_t head_ = 0;
+    // The moves of steps movesFrom_ onward, not yet made by every particle: those emitted by
+    // step movedThrough_ have made all before it.
+    mutable std::vector<Move> moves_;
+    mutable std::uint64_t movesFrom_ = 1, movedThrough_ = 0;
+    std::uint64_t steps_ = 0;
     double emitDebt_ = 0;  // fraction of a particle the rate owes
     std::uint64_t emitted_ = 0;
     std::uint32_t rng_;

@@ -14,9 +14,6 @@ ParticleSystem::State::State() : sim(g_nextSeed += 0x6D2B79F5u) {}
 
 void ParticleSystem::Simulate(float dt) {
     ParticleEmitter e;
-    const Transform& t = transform();
-    e.position = t.position();
-    e.rotation = t.rotation();
     e.emitting = isPlaying();
     e.emissionRate = emissionRate;
     e.startSpeed = startSpeed;
@@ -26,6 +23,13 @@ void ParticleSystem::Simulate(float dt) {
     e.forceOverLifetime = forceOverLifetime;
     e.coneAngle = shapeAngle;
     e.maxParticles = static_cast<std::size_t>(std::max(maxParticles, 0));
+    // Where the effect is matters only to what it emits: a funnel on a moving ship would
+    // otherwise have its world pose worked out every frame for nothing.
+    if (state_.sim.Emits(e, dt)) {
+        const Transform& t = transform();
+        e.position = t.position();
+        e.rotation = t.rotation();
+    }
     state_.sim.Step(e, dt);
 }
 

@@ -22,15 +22,55 @@ constexpr float kBowAhead = 0.4f;     // of the length: where the bow wave rises
 constexpr float kBowWaveFrom = 2;     // m/s: slower, the bow pushes no wave
 constexpr float kSpreadKeep = 0.6f;   // what a cell keeps of itself in a spreading step
 
+constexpr int kTiles = WakeFoam::kCells / WakeFoam::kTile;  // blocks along a side
+static_assert(kTiles * WakeFoam::kTile == WakeFoam::kCells);
+
 int Wrap(int c) {
     const int m = c % WakeFoam::kCells;
     return m < 0 ? m + WakeFoam::kCells : m;
+}
+
+std::size_t TileOf(int x, int z) {
+    return static_cast<std::size_t>(z / WakeFoam::kTile * kTiles + x / WakeFoam::kTile);
+}
+
+// As std::lround of a value in [0, 255], without the library call: through double, adding the
+// half is exact and truncation is the floor.
+std::uint8_t RoundToByte(float v) {
+    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
+// Calls f(x, z) for every cell of block t, in storage order.
+template <class F>
+void ForTile(std::size_t t, F&& f) {
+    const int tx = static_cast<int>(t) % kTiles * WakeFoam::kTile;
+    const int tz = static_cast<int>(t) / kTiles * WakeFoam::kTile;
+    for (int z = tz; z < tz + WakeFoam::kTile; ++z)
+        for (int x = tx; x < tx + WakeFoam::kTile; ++x)
+            f(x, z);
+}
+
+// Calls f(i) with the storage index of the first cell of each row of block t; a row's
+// kTile cells follow it.
+template <class F>
+void ForTileRows(std::size_t t, F&& f) {
+    const int tx = static_cast<int>(t) % kTiles * WakeFoam::kTile;
+    const int tz = static_cast<int>(t) / kTiles * WakeFoam::kTile;
+    for (int z = tz; z < tz + WakeFoam::kTile; ++z)
+        f(static_cast<std::size_t>(z * WakeFoam::kCells + tx));
 }
 
 }  // namespace
 
 void WakeFoam::Awake() {
     foam_.assign(static_cast<std::size_t>(kCells * kCells), 0.f);
+    live_.assign(static_cast<std::size_t>(kTiles * kTiles), 0);
+    shown_.assign(live_.size(), 1);  // the first frame writes every texel
+    spreadTo_.assign(live_.size(), 0);
+    visited_.assign(live_.size(), 0);
+    for (std::size_t t = 0; t < live_.size(); ++t)
+        Visit(static_cast<std::uint32_t>(t));
+    was_.assign(foam_.size(), 0.f);
     texture_ = std::make_shared<Texture>(kCells, kCells, TextureFormat::R8);
     texture_->name = "WakeFoam";
     texture_->Apply();
@@ -38,6 +78,12 @@ void WakeFoam::Awake() {
 
 float& WakeFoam::Cell(int cx, int cz) {
     return foam_[static_cast<std::size_t>(Wrap(cz) * kCells + Wrap(cx))];
+}
+
+void WakeFoam::MarkLive(int cx, int cz) {
+    const std::size_t t = TileOf(Wrap(cx), Wrap(cz));
+    live_[t] = 1;
+    Visit(static_cast<std::uint32_t>(t));
 }
 
 float WakeFoam::Cell(int cx, int cz) const {
@@ -70,6 +116,7 @@ void WakeFoam::FollowShip(const Vec3& centre) {
     const int oz = static_cast<int>(std::floor(centre.z / cellMetres)) - kHalf;
     if (!placed_ || std::abs(ox - originX_) >= kCells || std::abs(oz - originZ_) >= kCells) {
         std::fill(foam_.begin(), foam_.end(), 0.f);
+        std::fill(live_.begin(), live_.end(), 0);
     } else {
         for (int x = std::min(ox, originX_); x < std::max(ox, originX_); ++x)
             ClearColumn(x);
@@ -96,6 +143,7 @@ void WakeFoam::Stamp(const Vec3& world, float radius, float amount) {
             if (near <= 0) continue;
             float& f = Cell(cx, cz);
             f = std::min(1.f, f + amount * near);
+            MarkLive(cx, cz);
         }
     }
 }
@@ -127,20 +175,105 @@ void WakeFoam::Lay(const ShipNew& ship, float dt) {
 }
 
 // Foam drifts outward as it ages: each cell gives some of itself to its four neighbours, so
-// a trail widens behind the ship as a real wake does.
+// a trail widens behind the ship as a real wake does. Only blocks with foam and the blocks
+// round them can change: a calm cell among calm neighbours stays calm. Each block's cells
+// read only the copy, so the blocks may go in any order.
 void WakeFoam::Spread() {
-    std::vector<float> was = foam_;
-    const auto at = [&was](int x, int z) {
-        return was[static_cast<std::size_t>(Wrap(z) * kCells + Wrap(x))];
-    };
-    for (int z = 0; z < kCells; ++z) {
-        for (int x = 0; x < kCells; ++x) {
-            const float around = at(x - 1, z) + at(x + 1, z) + at(x, z - 1) + at(x, z + 1);
-            if (around == 0 && at(x, z) == 0) continue;
-            foam_[static_cast<std::size_t>(z * kCells + x)] =
-                kSpreadKeep * at(x, z) + 0.25f * (1 - kSpreadKeep) * around;
+    // The copy is zero but for the blocks with foam, as the square is: only those are copied
+    // in, and cleared again after.
+    copied_.clear();
+    spreading_.clear();
+    const auto reach = [this](int x, int z) {
+        const auto t =
+            static_cast<std::uint32_t>((z + kTiles) % kTiles * kTiles + (x + kTiles) % kTiles);
+        if (!spreadTo_[t]) {
+            spreadTo_[t] = 1;
+            spreading_.push_back(t);
         }
+    };
+    for (const std::uint32_t t : visiting_) {
+        if (!live_[t]) continue;
+        copied_.push_back(t);
+        ForTileRows(t, [this](std::size_t i) {
+            std::copy_n(foam_.begin() + static_cast<std::ptrdiff_t>(i), kTile,
+                        was_.begin() + static_cast<std::ptrdiff_t>(i));
+        });
+        const int tx = static_cast<int>(t) % kTiles, tz = static_cast<int>(t) / kTiles;
+        reach(tx, tz);
+        reach(tx - 1, tz);
+        reach(tx + 1, tz);
+        reach(tx, tz - 1);
+        reach(tx, tz + 1);
     }
+    const auto at = [this](int x, int z) {
+        return was_[static_cast<std::size_t>(Wrap(z) * kCells + Wrap(x))];
+    };
+    for (const std::uint32_t t : spreading_) {
+        spreadTo_[t] = 0;
+        bool foamy = false;
+        ForTile(t, [&](int x, int z) {
+            const float around = at(x - 1, z) + at(x + 1, z) + at(x, z - 1) + at(x, z + 1);
+            if (around == 0 && at(x, z) == 0) return;
+            float& f = foam_[static_cast<std::size_t>(z * kCells + x)];
+            f = kSpreadKeep * at(x, z) + 0.25f * (1 - kSpreadKeep) * around;
+            foamy = foamy || f != 0;
+        });
+        live_[t] = foamy;
+        if (foamy) Visit(t);
+    }
+    for (const std::uint32_t t : copied_) {
+        ForTileRows(t, [this](std::size_t i) {
+            std::fill_n(was_.begin() + static_cast<std::ptrdiff_t>(i), kTile, 0.f);
+        });
+    }
+}
+
+// Every cell loses its share of foam; what falls below the stirred level is calm again.
+void WakeFoam::Fade(float keep) {
+    for (const std::uint32_t t : visiting_) {
+        if (!live_[t]) continue;
+        bool foamy = false;
+        ForTileRows(t, [&](std::size_t first) {
+            float* row = &foam_[first];
+            for (int i = 0; i < kTile; ++i) {
+                row[i] = row[i] * keep < kStirred ? 0.f : row[i] * keep;
+                foamy |= row[i] != 0;
+            }
+        });
+        live_[t] = foamy;
+    }
+}
+
+// Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples it
+// from world x, z divided by the square's span. A block that is calm and was shown calm
+// already reads zero, and is visited no more. True when some texel is not zero.
+bool WakeFoam::ShowTiles() {
+    auto bytes = texture_->data();
+    bool any = false;
+    for (const std::uint32_t t : visiting_) {
+        if (!live_[t] && !shown_[t]) continue;
+        bool shown = false;
+        ForTileRows(t, [&](std::size_t first) {
+            for (std::size_t i = first; i < first + kTile; ++i) {
+                bytes[i] = RoundToByte(std::clamp(foam_[i], 0.f, 1.f) * 255);
+                shown |= bytes[i] != 0;
+            }
+        });
+        shown_[t] = shown;
+        any = any || shown;
+    }
+    std::erase_if(visiting_, [this](std::uint32_t t) {
+        const bool calm = !live_[t] && !shown_[t];
+        if (calm) visited_[t] = 0;
+        return calm;
+    });
+    return any;
+}
+
+void WakeFoam::Visit(std::uint32_t t) {
+    if (visited_[t]) return;
+    visited_[t] = 1;
+    visiting_.push_back(t);
 }
 
 void WakeFoam::LateUpdate() {
@@ -155,9 +288,7 @@ void WakeFoam::LateUpdate() {
     const float dt = Time::deltaTime();
     FollowShip(lead->transform().position());
     if (dt > 0) {
-        const float keep = std::exp(-dt / std::max(lifeSeconds, 1e-3f));
-        for (float& f : foam_)
-            f = f * keep < kStirred ? 0.f : f * keep;
+        Fade(std::exp(-dt / std::max(lifeSeconds, 1e-3f)));
         sinceSpread_ += dt;
         if (sinceSpread_ >= spreadEvery) {
             sinceSpread_ = 0;
@@ -178,14 +309,7 @@ void WakeFoam::LateUpdate() {
             }
         }
     }
-    // Texel (x, y) holds world cell (x, z) modulo the square, as a repeating texture samples
-    // it from world x, z divided by the square's span.
-    auto bytes = texture_->data();
-    bool any = false;
-    for (std::size_t i = 0; i < foam_.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>(std::lround(std::clamp(foam_[i], 0.f, 1.f) * 255));
-        any = any || bytes[i] != 0;
-    }
+    const bool any = ShowTiles();
     if (any || stirred_) texture_->Apply();
     stirred_ = any;
     if (Material* m = water.get()) {

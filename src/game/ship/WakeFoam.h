@@ -6,6 +6,7 @@
 // placed by "_WakeRect", whose z is 0 while the square is calm); its cells are reused as the
 // square moves on with the ship.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ class Texture;
 class WakeFoam : public Component {
 public:
     static constexpr int kCells = 256;  // cells along each side of the square
+    static constexpr int kTile = 8;     // cells along a side of the blocks calm water is skipped by
 
     // ----- scene values
     float cellMetres = 4;             // the square is kCells × this across
@@ -50,10 +52,22 @@ private:
     void Stamp(const Vec3& world, float radius, float amount);
     void Lay(const ShipNew& ship, float dt);
     void Spread();
+    void Fade(float keep);
+    bool ShowTiles();
+    void MarkLive(int cx, int cz);
+    void Visit(std::uint32_t tile);
     float& Cell(int cx, int cz);
     float Cell(int cx, int cz) const;
 
     std::vector<float> foam_;
+    // Per block of kTile × kTile cells, row after row as the cells lie: whether a cell of it
+    // may hold foam (a calm block is all zeros, and fading or spreading leave it so), and
+    // whether a texel of it may be other than zero. Most of the square is calm water: a frame
+    // visits only the blocks that are either (visiting_, each once: visited_).
+    std::vector<std::uint8_t> live_, shown_, visited_, spreadTo_;
+    std::vector<std::uint32_t> visiting_;
+    std::vector<float> was_;                         // the square before a spreading step
+    std::vector<std::uint32_t> copied_, spreading_;  // the blocks copied into it; spread to
     std::shared_ptr<Texture> texture_;
     bool placed_ = false;
     int originX_ = 0, originZ_ = 0;  // world cell of the square's low corner

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,89 @@ TEST(Lifecycle, EnableAndDisableFollowActivityAndTheEnabledFlag) {
                                            "Disable", "Destroy"}));
 }
 
+// One component's Update wakes or lulls the components made before and after it. A frame's
+// pass keeps creation order: the later one answers in the same pass, the earlier one, already
+// passed, from the next frame. The two lie asleep for some frames first, so the pass starts
+// from a world in which nothing has changed for a while.
+struct Switcher : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+        onUpdate = nullptr;
+    }
+};
+
+TEST(Lifecycle, AComponentWokenOrLulledByAnotherInTheSameFrameKeepsCreationOrder) {
+    enum class By { Activating, Enabling };
+    struct Case {
+        By by;
+        bool wake;
+    };
+    for (const Case& k : {Case{By::Activating, true}, Case{By::Enabling, true},
+                          Case{By::Activating, false}, Case{By::Enabling, false}}) {
+        SCOPED_TRACE(testing::Message() << (k.by == By::Activating ? "activating" : "enabling")
+                                        << (k.wake ? ", waking" : ", lulling"));
+        std::vector<std::string> j;
+        test::HeadlessWorld h;
+        Recorder& early = h.world.CreateObject("early").AddComponent<Recorder>(&j, "e");
+        Switcher& switcher = h.world.CreateObject("switcher").AddComponent<Switcher>();
+        Recorder& late = h.world.CreateObject("late").AddComponent<Recorder>(&j, "l");
+        const auto set = [&](bool on) {
+            for (Recorder* r : {&early, &late}) {
+                if (k.by == By::Activating)
+                    r->gameObject().SetActive(on);
+                else
+                    r->SetEnabled(on);
+            }
+        };
+        h.Frames(2);
+        set(!k.wake);
+        h.Frames(3);
+        j.clear();
+        switcher.onUpdate = [&] { set(k.wake); };
+        h.Frames(1);
+        const auto has = [&j](const char* hook) {
+            return std::find(j.begin(), j.end(), hook) != j.end();
+        };
+        // The earlier one had its Update before the switch either way.
+        EXPECT_EQ(has("e.Update"), !k.wake);
+        EXPECT_EQ(has("l.Update"), k.wake);
+        EXPECT_EQ(has("e.Late"), k.wake);
+        EXPECT_EQ(has("l.Late"), k.wake);
+        j.clear();
+        h.Frames(1);
+        EXPECT_EQ(has("e.Update"), k.wake);
+        EXPECT_EQ(has("l.Update"), k.wake);
+    }
+}
+
+// A Start waits while its component cannot have it, however many frames go by, and comes in
+// the first frame after it can.
+TEST(Lifecycle, AStartKeptWaitingComesOnceItsComponentCanHaveIt) {
+    enum class Held { Disabled, ObjectOff, ParentOff };
+    for (const Held held : {Held::Disabled, Held::ObjectOff, Held::ParentOff}) {
+        SCOPED_TRACE(static_cast<int>(held));
+        std::vector<std::string> j;
+        test::HeadlessWorld h;
+        h.world.CreateObject("other").AddComponent<Recorder>(&j, "o");
+        GameObject& parent = h.world.CreateObject("parent");
+        GameObject& object = h.world.CreateObject("object", &parent.transform());
+        Recorder& r = object.AddComponent<Recorder>(&j, "r");  // awake, its Start queued
+        const auto hold = [&](bool on) {
+            if (held == Held::Disabled) r.SetEnabled(!on);
+            if (held == Held::ObjectOff) object.SetActive(!on);
+            if (held == Held::ParentOff) parent.SetActive(!on);
+        };
+        hold(true);
+        h.Frames(4);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 0);
+        hold(false);
+        h.Frames(1);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 1);
+        EXPECT_EQ(j.back(), "r.Late");
+    }
+}
+
 struct SelfDestroyer : Component {
     void Awake() override { world().DestroyImmediate(gameObject()); }
     void Start() override { ADD_FAILURE() << "destroyed object started"; }
@@ -108,6 +193,32 @@ TEST(Lifecycle, DestroyAtOnceInsideAwakeSkipsStart) {
 
 struct Marker : Component {};
 struct Other : Component {};
+
+struct SpecialMarker : Marker {};
+
+// An object remembers what each type asked for found; the answer must follow components as
+// they come and go, and a type and its base are answers of their own.
+TEST(Lifecycle, GetComponentFollowsComponentsComingAndGoing) {
+    test::HeadlessWorld h;
+    GameObject& o = h.world.CreateObject("buoy");
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    Other& other = o.AddComponent<Other>();
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    SpecialMarker& special = o.AddComponent<SpecialMarker>();
+    Marker& plain = o.AddComponent<Marker>();
+    EXPECT_EQ(o.GetComponent<Marker>(), &special);  // the first that is one
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), &special);
+    EXPECT_EQ(other.GetComponent<Marker>(), &special);
+    h.world.DestroyImmediate(special);
+    EXPECT_EQ(o.GetComponent<Marker>(), &plain);
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), nullptr);
+    h.world.Destroy(plain);  // at the end of the frame
+    EXPECT_EQ(o.GetComponent<Marker>(), &plain);
+    h.Frames(1);
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+}
 
 TEST(Lifecycle, SingletonFindsRefindsAndLogs) {
     {

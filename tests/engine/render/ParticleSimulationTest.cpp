@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "render/ParticleSimulation.h"
@@ -12,9 +14,11 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-void StepFor(ParticleSimulation& sim, const ParticleEmitter& e, float seconds, float frame = kFrame) {
+void StepFor(ParticleSimulation& sim, const ParticleEmitter& e, float seconds,
+             float frame = kFrame) {
     const int frames = static_cast<int>(std::lround(seconds / frame));
-    for (int i = 0; i < frames; ++i) sim.Step(e, frame);
+    for (int i = 0; i < frames; ++i)
+        sim.Step(e, frame);
 }
 
 TEST(ParticleSimulation, EmitsAtTheRateOverVirtualTime) {
@@ -47,7 +51,8 @@ TEST(ParticleSimulation, SettlesAtRateTimesLifetime) {
     StepFor(sim, e, 10);
     EXPECT_NEAR(static_cast<double>(sim.count()), 30.0, 1.0);
     EXPECT_EQ(sim.emittedTotal(), 200u);
-    for (const Particle& p : sim.particles()) EXPECT_LT(p.age, p.lifetime);
+    for (const Particle& p : sim.particles())
+        EXPECT_LT(p.age, p.lifetime);
 }
 
 TEST(ParticleSimulation, StoppedEmitterLetsItsParticlesLiveOut) {
@@ -128,6 +133,73 @@ TEST(ParticleSimulation, SameSeedSameParticles) {
     ASSERT_EQ(a.count(), b.count());
     for (std::size_t i = 0; i < a.count(); ++i) {
         EXPECT_EQ(a.particles()[i].velocity, b.particles()[i].velocity);
+    }
+}
+
+// Where the particles have got to is worked out only when someone looks; looking rarely must
+// find them exactly where looking every step does: through changes of force and lifetime
+// (the young outliving the old), a pause longer than the moves kept owed, and a Clear.
+TEST(ParticleSimulation, LookingRarelyFindsThemWhereLookingEveryStepDoes) {
+    ParticleSimulation every(11), rarely(11);
+    ParticleEmitter e;
+    e.emissionRate = 90;
+    e.maxParticles = 400;
+    e.coneAngle = 60;
+    for (int step = 0; step < 3000; ++step) {
+        if (step % 100 == 0) {
+            e.forceOverLifetime = {0.3f * static_cast<float>(step % 7) - 1, -9.81f, 0.5f};
+            e.startLifetime = step % 200 == 0 ? 3.f : 0.7f;
+        }
+        e.position += Vec3{0.05f, 0, 0.2f};
+        const float dt = step >= 1000 && step < 2200 ? 0.f : kFrame;  // a long pause
+        if (step == 2600) {
+            every.Clear();
+            rarely.Clear();
+        }
+        every.Step(e, dt);
+        rarely.Step(e, dt);
+        (void)every.particles();
+        ASSERT_EQ(every.count(), rarely.count()) << step;
+        if (step % 499 != 0) continue;
+        const std::vector<Particle>& a = every.particles();
+        const std::vector<Particle>& b = rarely.particles();
+        ASSERT_EQ(a.size(), b.size()) << step;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].position, b[i].position) << step << " " << i;
+            ASSERT_EQ(a[i].velocity, b[i].velocity) << step << " " << i;
+            ASSERT_EQ(a[i].age, b[i].age) << step << " " << i;
+        }
+    }
+}
+
+// The effect's component says where it is only for a step that may emit; every other step
+// must do without it.
+TEST(ParticleSimulation, AStepThatEmitsNothingNeedsNoPlace) {
+    ParticleSimulation told(5), untold(5);
+    ParticleEmitter e;
+    e.emissionRate = 7;  // under one particle most frames
+    e.startSpeed = 2;
+    e.forceOverLifetime = {0, 1, 0};
+    int emitting = 0;
+    for (int step = 0; step < 600; ++step) {
+        e.emitting = step % 200 < 150;
+        e.position = {0.1f * static_cast<float>(step), 0, 0};
+        e.rotation = glm::angleAxis(0.01f * static_cast<float>(step), Vec3(0, 1, 0));
+        ParticleEmitter blind = e;
+        if (!untold.Emits(e, kFrame)) {
+            blind.position = Vec3(std::nanf(""));
+            blind.rotation = Quat(std::nanf(""), 0, 0, 0);
+        } else {
+            ++emitting;
+        }
+        told.Step(e, kFrame);
+        untold.Step(blind, kFrame);
+    }
+    EXPECT_LT(emitting, 100);
+    ASSERT_EQ(told.count(), untold.count());
+    for (std::size_t i = 0; i < told.count(); ++i) {
+        EXPECT_EQ(told.particles()[i].position, untold.particles()[i].position) << i;
+        EXPECT_EQ(told.particles()[i].velocity, untold.particles()[i].velocity) << i;
     }
 }
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "game/ship/ShipNew.h"
 #include "game/ship/WakeFoam.h"
 #include "render/Material.h"
+#include "render/Texture.h"
 #include "support/HeadlessWorld.h"
 
 namespace dm::test {
@@ -131,6 +135,41 @@ TEST(WakeFoam, TheWaterIsToldWhereTheSquareLies) {
     // Once it has all faded the water is told there is none to look for.
     s.Run(150, 0, 0);
     EXPECT_EQ(s.water->GetVector("_WakeRect").z, 0);
+}
+
+// The square is worked in blocks, and calm ones are passed over; foam must still drift from a
+// block into its calm neighbour, and a block that has gone calm must be shown calm.
+TEST(WakeFoam, FoamDriftsIntoCalmWaterBeyondWhereItWasLaid) {
+    WakeScene s;
+    s.ship->targetLenght = 20;  // a small wash: its stamp ends short of the next block
+    const float edge = WakeFoam::kTile * s.wake->cellMetres;  // where a block ends, in x
+    const float astern = -0.45f * 20;                         // under her screws
+    s.ship->transform().SetPosition({edge - 3, 0, 0});
+    s.Run(0.2f, 100, 0);  // laid, not yet spread
+    ASSERT_GT(s.At(edge - 2, astern), 0.2f);
+    ASSERT_EQ(s.At(edge + 2, astern), 0);
+    s.Run(0.5f, 100, 0);
+    EXPECT_GT(s.At(edge + 2, astern), 0);
+    // The texel there shows it, and once all is calm again it fades from both.
+    const auto wrap = [](float metres, float cell) {
+        const int c = static_cast<int>(std::floor(metres / cell)) % WakeFoam::kCells;
+        return static_cast<std::size_t>(c < 0 ? c + WakeFoam::kCells : c);
+    };
+    const std::size_t texel =
+        wrap(astern, s.wake->cellMetres) * WakeFoam::kCells + wrap(edge + 2, s.wake->cellMetres);
+    EXPECT_GT(s.wake->texture()->data()[texel], 0);
+    s.Run(200, 0, 0);
+    EXPECT_EQ(s.At(edge + 2, astern), 0);
+    EXPECT_EQ(s.wake->texture()->data()[texel], 0);
+}
+
+TEST(WakeFoam, OnceAllHasFadedEveryTexelReadsCalm) {
+    WakeScene s;
+    s.Run(20, 100, 6);
+    const auto texels = s.wake->texture()->data();
+    ASSERT_GT(std::count_if(texels.begin(), texels.end(), [](auto b) { return b != 0; }), 100);
+    s.Run(200, 0, 0);
+    EXPECT_EQ(std::count_if(texels.begin(), texels.end(), [](auto b) { return b != 0; }), 0);
 }
 
 }  // namespace
