@@ -57,6 +57,9 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     RoutineScheduler& routines() { return routines_; }
+    // A seed for a random stream of the scene's own (a particle effect's): each call the next
+    // of one sequence, so a scene set up the same way draws the same numbers in every run.
+    std::uint32_t NextSeed() { return seeds_ += 0x6D2B79F5u; }
     TemplateRegistry& templates() { return templates_; }
 
     // ----- objects
@@ -257,6 +260,7 @@ private:
     std::array<std::vector<Component*>, kHookKinds> hookLists_;  // alive until FreeDead
     std::array<Callable, kHookKinds> callable_;
     std::uint64_t hookChanges_ = 1;
+    std::uint32_t seeds_ = 0x9E3779B9u;
     struct StartsQuiet {
         std::uint64_t hierarchyStamp = 0, changes = 0;
     } startsQuiet_;  // the clocks when a pass over the start queue last started nothing

@@ -43,6 +43,7 @@ struct ParticleEmitter {
 class ParticleSimulation {
 public:
     explicit ParticleSimulation(std::uint32_t seed = 1) : rng_(seed ? seed : 1) {}
+    void Reseed(std::uint32_t seed) { rng_ = seed ? seed : 1; }
 
     // Ages, moves and retires the particles by `dt` seconds, then emits what the rate owes
     // for the step. A particle emitted part-way through the step has already aged and moved

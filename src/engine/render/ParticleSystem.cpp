@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "core/Transform.h"
+#include "core/World.h"
 
 namespace dm {
 
-namespace {
-std::uint32_t g_nextSeed = 0x9E3779B9u;
+void ParticleSystem::Awake() {
+    state_.sim.Reseed(world().NextSeed());
+    if (playOnAwake) playing_ = true;
 }
-
-ParticleSystem::State::State() : sim(g_nextSeed += 0x6D2B79F5u) {}
 
 void ParticleSystem::Simulate(float dt) {
     ParticleEmitter e;

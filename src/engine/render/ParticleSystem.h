@@ -37,16 +37,15 @@ public:
     // One step of `dt` seconds from where the object is now; the renderer calls it.
     void Simulate(float dt);
 
-    void Awake() override {
-        if (playOnAwake) playing_ = true;
-    }
+    // Takes the effect's own random stream from the scene, in the order effects wake.
+    void Awake() override;
 
 private:
-    // A copy of an effect starts with no particles of its own, as a fresh one would. Each
-    // effect draws from its own generator, seeded in creation order, so runs repeat.
+    // A copy of an effect starts with no particles of its own, as a fresh one would, and
+    // takes a stream of its own when it wakes.
     struct State {
-        State();
-        State(const State&) : State() {}
+        State() = default;
+        State(const State&) {}
         State& operator=(const State&) {
             sim.Clear();
             return *this;

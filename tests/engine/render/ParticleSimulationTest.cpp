@@ -267,5 +267,29 @@ TEST_F(EffectWorld, ACopyStartsWithoutParticles) {
     EXPECT_EQ(copy.GetComponent<ParticleSystem>()->emissionRate, 12);
 }
 
+// Each effect draws its own stream, taken from its scene in the order effects wake: two
+// effects of one scene differ, and the same scene set up again draws the same.
+TEST_F(EffectWorld, EffectsDrawTheirOwnStreamsTheSameInEveryRun) {
+    auto velocities = [](const ParticleSystem& p) {
+        std::vector<Vec3> v;
+        for (const Particle& q : p.simulation().particles())
+            v.push_back(q.velocity);
+        return v;
+    };
+    GameObject& second = h.world.Instantiate(smoke->gameObject());
+    h.Seconds(1);
+    const std::vector<Vec3> first = velocities(*smoke);
+    ASSERT_EQ(first.size(), 12u);
+    EXPECT_NE(velocities(*second.GetComponent<ParticleSystem>()), first);
+
+    test::HeadlessWorld again;
+    Renderer drawn{again.world};
+    ParticleSystem& same = again.world.CreateObject("Funnel").AddComponent<ParticleSystem>();
+    same.emissionRate = 12;
+    same.startLifetime = 100;
+    again.Seconds(1);
+    EXPECT_EQ(velocities(same), first);
+}
+
 }  // namespace
 }  // namespace dm
