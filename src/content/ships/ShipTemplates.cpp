@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "content/models/ModelKit.h"
 #include "content/models/Palette.h"
@@ -106,19 +108,22 @@ Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent,
     return &p;
 }
 
-// Every ship's tuning, worked out once: finding how she answers the helm takes a few thousand
-// small steps, and a level places many ships.
+// Each ship's tuning, worked out the first time one of her is built: finding how she answers
+// the helm takes a few thousand small steps, and a level places many ships but seldom of every
+// type.
 const ShipTuning& TuningOf(int index) {
-    static const std::vector<ShipTuning> tunings = [] {
-        std::vector<ShipTuning> all;
-        for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
-            const ShipParticulars& s = ShipCatalog()[i];
-            const Engines e = EnginesOf(s, static_cast<int>(i));
-            all.push_back(Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare));
-        }
-        return all;
-    }();
-    return tunings.at(static_cast<std::size_t>(index));
+    struct Slot {
+        std::once_flag once;
+        ShipTuning tuning;
+    };
+    static std::vector<Slot> slots(ShipCatalog().size());
+    Slot& slot = slots.at(static_cast<std::size_t>(index));
+    std::call_once(slot.once, [&slot, index] {
+        const ShipParticulars& s = ShipCatalog()[static_cast<std::size_t>(index)];
+        const Engines e = EnginesOf(s, index);
+        slot.tuning = Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare);
+    });
+    return slot.tuning;
 }
 
 GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
