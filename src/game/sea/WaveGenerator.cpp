@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "core/Random.h"
@@ -142,11 +143,15 @@ void WaveGenerator::TextureSet(std::int32_t step) {
         t[2] = 0;
         t[3] = 255;
     };
+    std::vector<float> lattice(static_cast<std::size_t>(half));
+    for (int i = 0; i < half; ++i)
+        lattice[static_cast<std::size_t>(i)] = static_cast<float>(i) / feature;
+    std::vector<float> noise(lattice.size() * lattice.size());
+    math::PerlinNoiseGrid(lattice, lattice, noise);
     for (int i = 0; i < half; ++i) {
-        const float lx = static_cast<float>(i) / feature;
         for (int j = 0; j < half; ++j) {
-            const std::uint8_t red =
-                Texture::ToByte(math::PerlinNoise(lx, static_cast<float>(j) / feature));
+            const std::uint8_t red = Texture::ToByte(
+                noise[static_cast<std::size_t>(i) * lattice.size() + static_cast<std::size_t>(j)]);
             put(i, j, red);
             put(n - 1 - i, j, red);
             put(i, n - 1 - j, red);
