@@ -21,8 +21,8 @@ struct SoundInfo {
 // name gives a short silent clip and one line in the log.
 std::shared_ptr<const AudioClip> Clip(std::string_view name);
 
-// A freshly made clip of that name, not kept (for measuring the synthesis); nullptr for a
-// name the game does not have.
+// A freshly made clip of that name, not kept (for measuring the synthesis, and for holding a
+// clip to its recipe); nullptr for a name the game does not have.
 std::shared_ptr<const AudioClip> Synthesize(std::string_view name);
 
 // Whether the game has a sound of that name.

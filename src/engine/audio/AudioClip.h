@@ -21,7 +21,7 @@ class ClipBuffer;
 struct AudioClip {
     std::string name;
     float length = 0;    // seconds
-    int sampleRate = 0;  // 0 while the clip has no samples
+    int sampleRate = 0;  // 0 for a clip without samples (a silent one)
     int channels = 1;
 
     // Interleaved, -1..1. Made on the first call for a clip made to order (on whichever thread
