@@ -92,9 +92,9 @@ float PerlinNoise(float x, float y) {
 
 void PerlinNoiseGrid(std::span<const float> xs, std::span<const float> ys, std::span<float> out) {
     std::vector<Axis> rows(ys.size());
-    std::vector<bool> rowHashed(ys.size());
+    std::vector<unsigned char> rowHashed(ys.size());  // bytes: read at every point
     for (std::size_t j = 0; j < ys.size(); ++j) {
-        rowHashed[j] = std::isfinite(ys[j]);
+        rowHashed[j] = std::isfinite(ys[j]) ? 1 : 0;
         if (rowHashed[j]) rows[j] = AxisOf(ys[j]);
     }
     for (std::size_t i = 0; i < xs.size(); ++i) {

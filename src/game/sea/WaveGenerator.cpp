@@ -143,17 +143,28 @@ void WaveGenerator::TextureSet(std::int32_t step) {
         t[2] = 0;
         t[3] = 255;
     };
-    std::vector<float> lattice(static_cast<std::size_t>(half));
-    for (int i = 0; i < half; ++i)
-        lattice[static_cast<std::size_t>(i)] = static_cast<float>(i) / feature;
-    std::vector<float> noise(lattice.size() * lattice.size());
+    const auto quadrant = static_cast<std::size_t>(half);
+    std::vector<float> lattice(quadrant);
+    for (std::size_t i = 0; i < quadrant; ++i)
+        lattice[i] = static_cast<float>(i) / feature;
+    std::vector<float> noise(quadrant * quadrant);  // x-major: noise[col * quadrant + row]
     math::PerlinNoiseGrid(lattice, lattice, noise);
-    for (int i = 0; i < half; ++i) {
-        for (int j = 0; j < half; ++j) {
-            const std::uint8_t red = Texture::ToByte(
-                noise[static_cast<std::size_t>(i) * lattice.size() + static_cast<std::size_t>(j)]);
+    std::vector<std::uint8_t> reds(noise.size());
+    for (std::size_t k = 0; k < noise.size(); ++k)
+        reds[k] = Texture::ToByte(noise[k]);
+    // Written row by row, the texels in the order they lie in memory.
+    for (int j = 0; j < half; ++j) {
+        for (int i = 0; i < half; ++i) {
+            const std::uint8_t red =
+                reds[static_cast<std::size_t>(i) * quadrant + static_cast<std::size_t>(j)];
             put(i, j, red);
             put(n - 1 - i, j, red);
+        }
+    }
+    for (int j = 0; j < half; ++j) {
+        for (int i = 0; i < half; ++i) {
+            const std::uint8_t red =
+                reds[static_cast<std::size_t>(i) * quadrant + static_cast<std::size_t>(j)];
             put(i, n - 1 - j, red);
             put(n - 1 - i, n - 1 - j, red);
         }
