@@ -29,6 +29,16 @@ protected:
     HeadlessWorld h;
     PhysicsWorld physics{h.world};
 
+    // The depth tables of these templates, set up as the menu sets them up.
+    Z_Parent& DepthTables(const std::vector<Template>& templates) {
+        GameObject& tables = h.world.CreateObject("Z_Parent");
+        Z_Parent& parent = tables.AddComponent<Z_Parent>();
+        Z_Maker& maker = tables.AddComponent<Z_Maker>();
+        maker.Z_Parent_GO = &parent;
+        maker.ZSet(templates);
+        return parent;
+    }
+
     // A bare hull with one model part holding `vertices` at the ship's origin.
     ShipNew& BareShip(std::vector<Vec3> vertices) {
         GameObject& hull = h.world.CreateObject("Ship");
@@ -190,11 +200,7 @@ TEST_F(ShipDeformationTest, TheDepthTableSkipsPartsFarFromTheDentAndNeedsAMatchi
 // order a placed and turned ship enumerates them, and every vertex lies inside its range.
 TEST_F(ShipDeformationTest, DepthTablesDescribeEveryModelTheyWereMadeFrom) {
     const std::vector<Template> templates = content::ShipTemplates();
-    GameObject& tables = h.world.CreateObject("Z_Parent");
-    Z_Parent& parent = tables.AddComponent<Z_Parent>();
-    Z_Maker& maker = tables.AddComponent<Z_Maker>();
-    maker.Z_Parent_GO = &parent;
-    maker.ZSet(templates);
+    Z_Parent& parent = DepthTables(templates);
     ASSERT_EQ(parent.z_Arrays.size(), templates.size());
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const Z_Array* table = parent.TableFor(static_cast<int>(i));
@@ -232,25 +238,21 @@ TEST_F(ShipDeformationTest, DepthTablesDescribeEveryModelTheyWereMadeFrom) {
 // for, once; an index beyond the templates has none.
 TEST_F(ShipDeformationTest, ADepthTableIsMeasuredWhenItsTemplateIsFirstAskedFor) {
     const std::vector<Template> templates = content::ShipTemplates();
-    GameObject& tables = h.world.CreateObject("Z_Parent");
-    Z_Parent& parent = tables.AddComponent<Z_Parent>();
-    Z_Maker& maker = tables.AddComponent<Z_Maker>();
-    maker.Z_Parent_GO = &parent;
-    maker.ZSet(templates);
+    Z_Parent& parent = DepthTables(templates);
     ASSERT_EQ(parent.z_Arrays.size(), templates.size());
     const auto measured = [&] {
         return std::count_if(parent.z_Arrays.begin(), parent.z_Arrays.end(),
                              [](const Ref<Z_Array>& z) { return static_cast<bool>(z); });
     };
     EXPECT_EQ(measured(), 0);
-    EXPECT_EQ(tables.transform().childCount(), 0u);
+    EXPECT_EQ(parent.transform().childCount(), 0u);
 
     const Z_Array* table = parent.TableFor(3);
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(table->z_values_low.empty());
     EXPECT_EQ(parent.TableFor(3), table);
     EXPECT_EQ(measured(), 1);
-    EXPECT_EQ(tables.transform().childCount(), 1u);
+    EXPECT_EQ(parent.transform().childCount(), 1u);
 
     EXPECT_EQ(parent.TableFor(-1), nullptr);
     EXPECT_EQ(parent.TableFor(static_cast<int>(templates.size())), nullptr);
