@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "content/sea/OceanPanel.h"
@@ -19,6 +20,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/StoreNotice.h"
 #include "game/tug/Tug3D.h"
+#include "nav/NavMeshSurface.h"
 #include "physics/Rigidbody.h"
 #include "store/Json.h"
 #include "store/SettingsStore.h"
@@ -266,6 +268,24 @@ void Visit(V& v, R& r) {
     v("slider", r.slider);
 }
 
+// The sea's navigation mesh as last built: its size, how many tiles came from earlier builds,
+// and a digest of its bytes (equal meshes, equal digests).
+struct NavigationLine {
+    bool present = false;
+    std::int32_t tiles = 0, polygons = 0, reusedTiles = 0;
+    std::string mesh;
+};
+
+template <class V, class R>
+    requires std::same_as<std::remove_const_t<R>, NavigationLine>
+void Visit(V& v, R& r) {
+    v("present", r.present);
+    v("tiles", r.tiles);
+    v("polygons", r.polygons);
+    v("reusedTiles", r.reusedTiles);
+    v("mesh", r.mesh);
+}
+
 struct DumpLine {
     float time = 0;
     std::int32_t frame = 0;
@@ -282,6 +302,7 @@ struct DumpLine {
     StoreLine store;
     std::vector<TugLine> tugs;
     ScreenLine screen;
+    NavigationLine navigation;
 };
 
 template <class V, class R>
@@ -302,6 +323,7 @@ void Visit(V& v, R& r) {
     v("store", r.store);
     v("tugs", r.tugs);
     v("screen", r.screen);
+    v("navigation", r.navigation);
 }
 
 constexpr float kKnotsPerMetrePerSecond = 1.9438445f;
@@ -462,6 +484,21 @@ SandboxLine Sandbox(const World& world) {
     return line;
 }
 
+NavigationLine Navigation(const World& world) {
+    NavigationLine line;
+    const NavMeshSurface* surface = NavMeshSurface::Of(world);
+    if (!surface || !surface->hasNavMesh()) return line;
+    line.present = true;
+    line.tiles = surface->tileCount();
+    line.polygons = surface->polygonCount();
+    line.reusedTiles = surface->reusedTileCount();
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(surface->fingerprint()));
+    line.mesh = digest;
+    return line;
+}
+
 }  // namespace
 
 std::unique_ptr<PlayStateDump> PlayStateDump::Open(const std::string& path, std::string& error) {
@@ -525,6 +562,7 @@ std::string PlayStateDump::Line(const World& world) {
     line.store = Store(world);
     line.tugs = Tugs(world);
     line.screen = Screen(world);
+    line.navigation = Navigation(world);
     return ToJson(line);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,7 +98,12 @@ TEST(SandboxNavigation, KilometreBlocksAtTheRecordsBoundKeepShipsOutAndLeaveTheL
     ASSERT_TRUE(surface->BuildNavMesh());
     const std::uint64_t built = surface->fingerprint();
     ASSERT_TRUE(surface->BuildNavMesh());
-    EXPECT_EQ(surface->reusedTileCount(), surface->tileCount());
+    // Every tile of the grid, those with no water in them too.
+    const NavMeshBuildSettings& grid = surface->settings;
+    const float tileWorld = static_cast<float>(grid.tileSize) * grid.cellSize;
+    EXPECT_EQ(surface->reusedTileCount(),
+              static_cast<int>(std::ceil(grid.areaSize.x / tileWorld) *
+                               std::ceil(grid.areaSize.y / tileWorld)));
     EXPECT_EQ(surface->fingerprint(), built);
     surface->ForgetKeptTiles();
     ASSERT_TRUE(surface->BuildNavMesh());

@@ -59,8 +59,12 @@ float ScratchCellHeight(const Config& c, const Solid& s);
 float DeepestThatCounts(const Config& c, const Solid& s);
 // Per column of a scratch field (bmin, bmax, w x h cells of cs by ch), the top of the highest
 // span the library's rasterizer would make from these triangles, in cells; -1 for none.
+// A triangle wholly at or above `blockedFrom` covers the same columns, but its roof in each is
+// only known to be at least its lowest corner's: a column that high is blocked whatever its
+// exact height (see `BlockedFrom` in the stamp).
 void Roofs(const std::vector<float>& verts, const std::vector<int>& tris, const float* bmin,
-           const float* bmax, int w, int h, float cs, float ch, std::vector<int>& roofs);
+           const float* bmax, int w, int h, float cs, float ch, float blockedFrom,
+           std::vector<int>& roofs);
 // Fills `trisByTile` for a mesh big enough to be worth it.
 void ShareOutByTile(const Config& c, Solid& s);
 
@@ -106,6 +110,9 @@ struct BuildLog {
 };
 
 TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log);
+// Whether the tile is known to hold no water without building it: an open mesh from below
+// the keel covers all of it, high enough everywhere to block the water.
+bool WhollyUnderLand(const Config& c, const SceneInput& in, int tx, int tz);
 // Stamps solid `s` into the height field of tile `tile` (tx + tz * tilesX).
 void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
                 BuildLog& log);

@@ -4,6 +4,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
+
 namespace dm::nav_detail {
 
 struct Mesh {
@@ -16,6 +18,7 @@ struct Mesh {
     float reach = 0;  // the sea's diagonal: no water is further from any point on it
     int tiles = 0;
     int polygons = 0;
+    mutable std::uint64_t digest = 0;  // of the tiles' bytes, worked out when first asked for
 
     Mesh() = default;
     Mesh(const Mesh&) = delete;

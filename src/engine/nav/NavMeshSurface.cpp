@@ -155,7 +155,9 @@ int NavMeshSurface::polygonCount() const {
     return mesh_ ? mesh_->polygons : 0;
 }
 std::uint64_t NavMeshSurface::fingerprint() const {
-    return mesh_ ? nav_detail::Fingerprint(*mesh_->nav) : 0;
+    if (!mesh_) return 0;
+    if (mesh_->digest == 0) mesh_->digest = nav_detail::Fingerprint(*mesh_->nav);
+    return mesh_->digest;
 }
 
 bool NavMeshSurface::BuildNavMesh() {

@@ -54,7 +54,9 @@ struct NavMeshBuildSettings {
     float clearance = 40;    // air draught: what passes above this is no obstacle
     float cellSize = 10;     // horizontal resolution
     float cellHeight = 1;    // vertical resolution
-    int tileSize = 128;      // cells along a tile's side
+    // Cells along a tile's side. A coast is built tile by tile across its whole width, so
+    // smaller tiles build less of the open water and land on either side of it.
+    int tileSize = 64;
     // Path queries snap their points to the water within this many metres (horizontally).
     float snapDistance = 50;
     int threads = 0;  // 0: one per core the process may run on

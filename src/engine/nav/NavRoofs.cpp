@@ -63,7 +63,8 @@ void DividePoly(const float* in, int nin, float* out1, int* nout1, float* out2, 
 }
 
 void RoofsOfTriangle(const float* v0, const float* v1, const float* v2, const float* bmin,
-                     const float* bmax, int w, int h, float cs, float ics, float ich, int* roofs) {
+                     const float* bmax, int w, int h, float cs, float ics, float ich,
+                     float blockedFrom, int* roofs) {
     const float by = bmax[1] - bmin[1];
     float tmin[3], tmax[3];
     for (int k = 0; k < 3; ++k) {
@@ -74,11 +75,13 @@ void RoofsOfTriangle(const float* v0, const float* v1, const float* v2, const fl
         if (tmin[k] > bmax[k] || tmax[k] < bmin[k]) return;
     }
     // A level triangle gives one height wherever it is clipped; the span it makes, if any,
-    // is the same in every cell.
-    const bool flat = v0[1] == v1[1] && v1[1] == v2[1];
+    // is the same in every cell. One wholly high enough to block the water is taken as level
+    // at its lowest corner: every cell it covers gets at least that roof, which is all the
+    // stamp needs of it.
+    const bool flat = (v0[1] == v1[1] && v1[1] == v2[1]) || tmin[1] >= blockedFrom;
     int flatRoof = -1;
     if (flat) {
-        const float sy = v0[1] - bmin[1];
+        const float sy = tmin[1] - bmin[1];
         if (sy < 0.0f || sy > by) return;  // outside the field: every span is passed over
         const int ismin = std::clamp(static_cast<int>(std::floor(sy * ich)), 0, RC_SPAN_MAX_HEIGHT);
         flatRoof = std::clamp(static_cast<int>(std::ceil(sy * ich)), ismin + 1, RC_SPAN_MAX_HEIGHT);
@@ -151,14 +154,15 @@ void RoofsOfTriangle(const float* v0, const float* v1, const float* v2, const fl
 }  // namespace
 
 void Roofs(const std::vector<float>& verts, const std::vector<int>& tris, const float* bmin,
-           const float* bmax, int w, int h, float cs, float ch, std::vector<int>& roofs) {
+           const float* bmax, int w, int h, float cs, float ch, float blockedFrom,
+           std::vector<int>& roofs) {
     roofs.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1);
     const float ics = 1.0f / cs, ich = 1.0f / ch;
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
         RoofsOfTriangle(&verts[3 * static_cast<std::size_t>(tris[t])],
                         &verts[3 * static_cast<std::size_t>(tris[t + 1])],
                         &verts[3 * static_cast<std::size_t>(tris[t + 2])], bmin, bmax, w, h, cs,
-                        ics, ich, roofs.data());
+                        ics, ich, blockedFrom, roofs.data());
     }
 }
 

@@ -69,6 +69,28 @@ void StampUpright(rcContext& ctx, const Config& c, const Solid& s, rcHeightfield
     }
 }
 
+// The height from which an open mesh's exact roofs stop mattering in columns x0..x1, z0..z1.
+// Land from the field's floor up takes in each column's spans up to its roof, the water's
+// among them. The library keeps the joined span walkable only when its top is within a cell
+// of a walkable span's top; one at least two cells above the highest of them is blocked
+// whatever its height, and stays blocked: later solids add blocked spans only, and nothing
+// after the stamps reads the height of a blocked span.
+float BlockedFrom(const Config& c, const Solid& s, const rcHeightfield& hf, int x0, int z0, int x1,
+                  int z1) {
+    if (s.min.y > hf.bmin[1]) return INFINITY;  // not from the floor: its roofs are read
+    int walkableTop = 0;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            for (const rcSpan* span = hf.spans[x + z * hf.width]; span; span = span->next) {
+                if (span->area != RC_NULL_AREA)
+                    walkableTop = std::max(walkableTop, static_cast<int>(span->smax));
+            }
+        }
+    }
+    // A cell more than needed: the roofs pass through the scratch field's rounding first.
+    return hf.bmin[1] + static_cast<float>(walkableTop + 3) * c.ch;
+}
+
 // Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
 // own into a scratch field over its footprint, whose spans per column are then joined.
 void Stamp(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
@@ -128,7 +150,8 @@ void Stamp(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfi
     // needs only its roofs.
     std::vector<int> lows, roofs;
     if (s.fillDown) {
-        Roofs(s.verts, tris, sbmin, sbmax, w, h, c.cs, sch, roofs);
+        Roofs(s.verts, tris, sbmin, sbmax, w, h, c.cs, sch, BlockedFrom(c, s, hf, x0, z0, x1, z1),
+              roofs);
     } else {
         std::unique_ptr<rcHeightfield, FreeField> scratch(rcAllocHeightfield());
         if (!scratch || !rcCreateHeightfield(&ctx, *scratch, w, h, sbmin, sbmax, c.cs, sch)) {
@@ -203,7 +226,7 @@ float DeepestThatCounts(const Config& c, const Solid& s) {
 }
 
 void ShareOutByTile(const Config& c, Solid& s) {
-    constexpr std::size_t kShareFrom = 2048;  // triangles
+    constexpr std::size_t kShareFrom = 256;  // triangles
     if (s.tris.size() / 3 < kShareFrom) return;
     s.trisByTile.assign(static_cast<std::size_t>(c.tilesX * c.tilesZ), {});
     const float deepest = DeepestThatCounts(c, s);

@@ -209,11 +209,19 @@ void FreeTile(TileData& t) {
     t = {};
 }
 
+// Whether a solid over the tile's box has anything the tile's stamp would take: a big mesh
+// (an island, the harbour's land) lies over many tiles of open sea round its coast, or deep
+// under them, where none of its triangles count.
+bool Reaches(const Solid& s, int tx, int tz, const Config& c) {
+    return s.trisByTile.empty() || !s.trisByTile[static_cast<std::size_t>(tx + tz * c.tilesX)].empty();
+}
+
 int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
     float bmin[3], bmax[3];
     ReadBounds(c, tx, tz, bmin, bmax);
     for (const Solid& s : in.solids) {
-        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) return -1;
+        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax) && Reaches(s, tx, tz, c))
+            return -1;
     }
     for (const KeepOut& k : in.keepOuts) {
         if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax)) return -1;
@@ -239,6 +247,7 @@ TileData PlaceOpenTile(const Config& c, const OpenTile& open, int tx, int tz, Bu
 }
 
 TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildLog& log) {
+    if (WhollyUnderLand(c, in, tx, tz)) return {};
     RcPtr<rcPolyMesh> polys = BuildPolys(c, in, tx, tz, log);
     return polys ? Pack(c, *polys, tx, tz, log) : TileData{};
 }

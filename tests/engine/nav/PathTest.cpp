@@ -27,6 +27,25 @@ void Cone(GameObject& o) {
     o.AddComponent<MeshCollider>(std::move(v), std::move(idx));
 }
 
+// The same island stepped: a shore from 40 m under the water to 2 m above it 100 m out, and
+// a hill from there to the top. The hill is all above the water: only which columns it covers
+// counts, not how high it is in each.
+void SteppedCone(GameObject& o) {
+    std::vector<Vec3> v{{0, 80, 0}};
+    std::vector<std::uint32_t> idx;
+    constexpr std::uint32_t kSides = 24;
+    for (std::uint32_t i = 0; i < kSides; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSides;
+        v.emplace_back(100 * std::sin(a), 2, 100 * std::cos(a));
+        v.emplace_back(150 * std::sin(a), -40, 150 * std::cos(a));
+    }
+    for (std::uint32_t i = 0; i < kSides; ++i) {
+        const std::uint32_t ring = 1 + 2 * i, next = 1 + 2 * ((i + 1) % kSides);
+        idx.insert(idx.end(), {0, ring, next, ring, ring + 1, next + 1, ring, next + 1, next});
+    }
+    o.AddComponent<MeshCollider>(std::move(v), std::move(idx));
+}
+
 struct ShapeCase {
     const char* name;
     void (*build)(GameObject&);
@@ -64,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](float x, float z) { return std::abs(x) + std::abs(z) < 141; }},
         ShapeCase{"OpenMeshIsland", Cone, Disc(0, 0, 100)},
+        ShapeCase{"SteppedOpenMeshIsland", SteppedCone, Disc(0, 0, 100)},
         ShapeCase{"Sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(100.f); },
                   Disc(0, 0, 100)},
         ShapeCase{"LyingCapsule",
