@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -126,7 +127,8 @@ const ShipTuning& TuningOf(int index) {
     return slot.tuning;
 }
 
-GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
+GameObject& BuildShip(World& w, const ShipParticulars& s, int index,
+                      models::ShipModelCache& models) {
     const ShipTuning& t = TuningOf(index);
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
     const models::HullShape shape = ShapeOf(s, F, index);
@@ -194,7 +196,7 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     meshHigh.SetActive(false);
     ship.shipMesh = &mesh;
     ship.shipMeshPC = &meshHigh;
-    const models::ShipModelInfo model = models::BuildShipModels(w, mesh, meshHigh, shape);
+    const models::ShipModelInfo model = models.Build(w, mesh, meshHigh, shape);
     ship.day_nightRenderer = model.windows;
     ship.day_nightRenderer1 = model.portholes;
     ship.day_nightMaterialsIndex = model.nightSlots;
@@ -321,8 +323,9 @@ std::vector<Template> ShipTemplates() {
     std::vector<Template> templates;
     for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
         const ShipParticulars& particulars = ShipCatalog()[i];
-        templates.emplace_back(std::string(particulars.name), [i](World& w) -> GameObject& {
-            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i));
+        auto models = std::make_shared<models::ShipModelCache>();
+        templates.emplace_back(std::string(particulars.name), [i, models](World& w) -> GameObject& {
+            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i), *models);
             ship.GetComponent<ShipNew>()->templateInd = static_cast<std::int32_t>(i);
             return ship;
         });
