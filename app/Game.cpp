@@ -14,7 +14,6 @@
 #include "Frontend.h"
 #include "PlayStateDump.h"
 #include "audio/AudioDevice.h"
-#include "content/sounds/Sounds.h"
 #include "content/Overview.h"
 #include "content/LevelPanels.h"
 #include "content/camera/CameraRig.h"
@@ -197,7 +196,6 @@ int GameRunImpl::Open() {
     World& world = *world_;
     // Before any scene: the sounds that play as their scene wakes need a voice at once.
     audio_ = std::make_unique<AudioDevice>(world, o.headless);
-    content::sounds::BuildAll();
     world.ProvideService<SettingsStore>(store_.get());
     adverts_ = std::make_unique<content::StandInAdverts>(world);
     world.ProvideService<AdvertService>(adverts_.get());

@@ -1,4 +1,5 @@
-// What synthesizing the game's sounds costs at start-up: all of them, and each on its own.
+// What synthesizing the game's sounds costs: all of them, and each on its own (a clip pays this
+// on its first play).
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ void BM_AllSounds(benchmark::State& state) {
         for (const auto& info : Catalogue()) {
             const auto clip = Synthesize(info.name);
             seconds += clip->length;
-            benchmark::DoNotOptimize(clip->samples.data());
+            benchmark::DoNotOptimize(clip->samples().data());
         }
     }
     state.counters["audio_s"] = seconds;
@@ -29,7 +30,7 @@ void BM_OneSound(benchmark::State& state) {
     const auto& info = Catalogue()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::string(info.name));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Synthesize(info.name)->samples.data());
+        benchmark::DoNotOptimize(Synthesize(info.name)->samples().data());
 }
 BENCHMARK(BM_OneSound)
     ->DenseRange(0, static_cast<int>(Catalogue().size()) - 1)

@@ -153,11 +153,13 @@ Template IcebergTemplate() {
 }
 
 Template MineTemplate() {
-    return Template("Mine", [](World& w) -> GameObject& {
+    // A level lays up to two hundred mines, all of one shape.
+    auto shape = std::make_shared<const models::MineShape>(models::GatherMine(kMineRadius));
+    return Template("Mine", [shape](World& w) -> GameObject& {
         GameObject& mine = w.CreateObject("Mine");
         mine.tag = kMineTag;
         mine.AddComponent<SphereCollider>(kMineContactRadius);
-        models::BuildMineModel(w, mine, kMineRadius);
+        models::EmitMine(w, mine, *shape);
         return mine;
     });
 }

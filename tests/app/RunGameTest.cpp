@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "content/sounds/Sounds.h"
 #include "game/state/Keys.h"
 #include "store/SettingsStore.h"
 #include "support/Scratch.h"
@@ -54,6 +55,18 @@ TEST_F(RunGameTest, HeadlessRunCreatesTheStoreAndEndsCleanly) {
     std::ostringstream err;
     EXPECT_EQ(RunGame(o, err), kExitOk) << err.str();
     EXPECT_TRUE(fs::exists(*o.storePath));
+}
+
+// Headless, nothing is heard: every sound keeps time by its length alone, and none is made.
+TEST_F(RunGameTest, AHeadlessRunSynthesizesNoSound) {
+    Options o = Headless();
+    o.seconds = 5;
+    o.level = 2;  // engines, the telegraph, the tugs' horns
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(o, err), kExitOk) << err.str();
+    for (const content::sounds::SoundInfo& info : content::sounds::Catalogue()) {
+        EXPECT_FALSE(content::sounds::Clip(info.name)->samplesMade()) << info.name;
+    }
 }
 
 TEST_F(RunGameTest, DumpWritesALinePerSecondOfGameTime) {

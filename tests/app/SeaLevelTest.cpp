@@ -21,7 +21,9 @@
 #include "game/state/GameManager.h"
 #include "game/state/Keys.h"
 #include "math/Angles.h"
+#include "physics/Collider.h"
 #include "physics/Layers.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
 #include "render/Material.h"
@@ -129,6 +131,38 @@ TEST(SeaLevel, EveryBuildingGlazesItsWindowsWithTheGlassTheDayCycleLights) {
         }
         EXPECT_EQ(windows, 3) << "three buildings to a group, each with windows";
     }
+}
+
+// The level builder probes each corner of its building grid once for the cells round it; that
+// holds only while no building reaches over a corner of its own cell, however it is turned.
+TEST(SeaLevel, EveryBuildingStaysInsideItsCellAtEveryQuarterTurn) {
+    SeaLevel s({3, false});
+    GameManager& gm = *GameManager::instance();
+    PhysicsWorld& physics = *PhysicsWorld::Of(s.world);
+    const float half = 0.5f * static_cast<float>(IslandsGen::kBuildingCell);
+    int checked = 0;
+    for (const Template& group : gm.buildingTemplates) {
+        GameObject& alternatives = s.world.Instantiate(group);
+        for (std::size_t i = 0; i < alternatives.transform().childCount(); ++i) {
+            Transform& building = *alternatives.transform().GetChild(i);
+            const auto colliders = building.gameObject().GetComponentsInChildren<Collider>(true);
+            EXPECT_FALSE(colliders.empty()) << building.gameObject().name;
+            for (int turn = 0; turn < 4; ++turn) {
+                building.SetPositionAndRotation({0, 0, 0}, math::FromEuler(0, 90.f * turn, 0));
+                physics.SyncTransforms();
+                for (const Collider* c : colliders) {
+                    const Bounds b = c->bounds();
+                    SCOPED_TRACE(testing::Message()
+                                 << building.gameObject().name << " turn " << turn);
+                    EXPECT_LT(std::max(std::abs(b.min().x), std::abs(b.max().x)), half);
+                    EXPECT_LT(std::max(std::abs(b.min().z), std::abs(b.max().z)), half);
+                    ++checked;
+                }
+            }
+        }
+        s.world.Destroy(alternatives);
+    }
+    EXPECT_EQ(checked, 9 * 4) << "three groups of three buildings, one box each";
 }
 
 TEST(SeaLevel, DeparturesStartAlongsideTheQuayWithTheTugsLedOut) {

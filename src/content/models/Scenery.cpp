@@ -88,17 +88,26 @@ void BuildIcebergModel(World& world, GameObject& root, float size, std::uint32_t
     MeshObject(world, root, "Ice", ice, LitMaterial("Ice", p::kIce, 0.7f));
 }
 
-void BuildMineModel(World& world, GameObject& root, float radius) {
+MineShape GatherMine(float radius) {
     const float r = std::max(radius, 0.1f);
-    FlatMesh body, horns;
-    Ellipsoid(body, {0, 0, 0}, Vec3{r}, 6, 10);
+    MineShape mine;
+    Ellipsoid(mine.body, {0, 0, 0}, Vec3{r}, 6, 10);
     const std::array<Vec3, 6> dirs{Vec3{1, 0, 0},  Vec3{-1, 0, 0}, Vec3{0, 0, 1},
                                    Vec3{0, 0, -1}, Vec3{0, 1, 0},  glm::normalize(Vec3{1, 1, 1})};
     for (const Vec3& d : dirs)
-        Frustum(horns, d * r * 0.9f, d * r * 1.35f, 0.14f * r, 0.08f * r, 6);
-    Frustum(horns, {0, -r * 1.4f, 0}, {0, -r * 0.9f, 0}, 0.05f * r, 0.05f * r, 4);  // the mooring
-    MeshObject(world, root, "Body", body, LitMaterial("Mine", p::kMineBody, 0.4f, 0.4f));
-    MeshObject(world, root, "Horns", horns, LitMaterial("MineHorns", p::kSteel, 0.4f, 0.6f));
+        Frustum(mine.horns, d * r * 0.9f, d * r * 1.35f, 0.14f * r, 0.08f * r, 6);
+    // the mooring
+    Frustum(mine.horns, {0, -r * 1.4f, 0}, {0, -r * 0.9f, 0}, 0.05f * r, 0.05f * r, 4);
+    return mine;
+}
+
+void EmitMine(World& world, GameObject& root, const MineShape& shape) {
+    MeshObject(world, root, "Body", shape.body, LitMaterial("Mine", p::kMineBody, 0.4f, 0.4f));
+    MeshObject(world, root, "Horns", shape.horns, LitMaterial("MineHorns", p::kSteel, 0.4f, 0.6f));
+}
+
+void BuildMineModel(World& world, GameObject& root, float radius) {
+    EmitMine(world, root, GatherMine(radius));
 }
 
 void BuildBuoyModel(World& world, GameObject& root, MarkSide side, float height) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "content/models/ModelKit.h"
 #include "content/models/ShipModel.h"
 #include "render/Material.h"
 
@@ -26,6 +27,13 @@ void BuildIcebergModel(World& world, GameObject& root, float size, std::uint32_t
 
 // A horned sea mine of `radius` metres, riding at the surface.
 void BuildMineModel(World& world, GameObject& root, float radius = 0.6f);
+// The same in two steps, for a level that lays a minefield of one mine: its shape once, then
+// objects with meshes and materials of their own for every mine.
+struct MineShape {
+    FlatMesh body, horns;
+};
+MineShape GatherMine(float radius = 0.6f);
+void EmitMine(World& world, GameObject& root, const MineShape& shape);
 
 // A channel mark: a red can to port, a green cone to starboard, with a lamp on top
 // (the "Lamp" child, for a level to blink at night).

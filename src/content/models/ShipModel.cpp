@@ -170,10 +170,28 @@ ShipModelInfo BuildShipModel(World& world, GameObject& modelRoot, const HullShap
 
 ShipModelInfo BuildShipModels(World& world, GameObject& low, GameObject& high,
                               const HullShape& shape) {
+    ShipModelCache once;
+    return once.Build(world, low, high, shape);
+}
+
+struct ShipModelCache::Gathered {
+    HullShape shape;  // sanitized
+    Parts low, high;
+};
+
+ShipModelCache::ShipModelCache() = default;
+ShipModelCache::~ShipModelCache() = default;
+
+ShipModelInfo ShipModelCache::Build(World& world, GameObject& low, GameObject& high,
+                                    const HullShape& shape) {
     const HullShape s = Sanitized(shape);
+    if (!gathered_ || !(gathered_->shape == s)) {
+        gathered_ = std::make_unique<Gathered>(
+            Gathered{s, GatherShip(s, Detail::Low), GatherShip(s, Detail::High)});
+    }
     const PaintBox paints = PaintsFor(StyleFor(s.kind));
-    const ShipModelInfo info = EmitShip(world, low, GatherShip(s, Detail::Low), paints);
-    EmitShip(world, high, GatherShip(s, Detail::High), paints);
+    const ShipModelInfo info = EmitShip(world, low, gathered_->low, paints);
+    EmitShip(world, high, gathered_->high, paints);
     return info;
 }
 

@@ -8,6 +8,7 @@
 // stern gear exists — dresses the propellers, rudders and pods and fills its night lights.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct HullShape {
     float sternGearAt = -0.47f;   // propellers' place along the hull, in lengths
     float propellerDepth = 0.7f;  // propellers' depth, in draughts
     std::uint32_t seed = 1;       // for what varies from ship to ship (container liveries)
+
+    bool operator==(const HullShape&) const = default;
 };
 
 // Figures that are missing or cannot be meant (zero, negative, not a number) replaced by sane
@@ -77,6 +80,25 @@ ShipModelInfo BuildShipModel(World& world, GameObject& modelRoot, const HullShap
 // low model's, the one a ship starts with.
 ShipModelInfo BuildShipModels(World& world, GameObject& low, GameObject& high,
                               const HullShape& shape);
+
+// The two models of one hull, gathered by the first ship built to it and kept for the later
+// ones: a run builds many ships of few hulls, and gathering is most of a ship's build. Every
+// ship still gets meshes and materials of its own, so a dent or a night swap on one never
+// shows on another. A template keeps one for its hull.
+class ShipModelCache {
+public:
+    ShipModelCache();
+    ~ShipModelCache();
+    ShipModelCache(const ShipModelCache&) = delete;
+    ShipModelCache& operator=(const ShipModelCache&) = delete;
+
+    // As BuildShipModels.
+    ShipModelInfo Build(World& world, GameObject& low, GameObject& high, const HullShape& shape);
+
+private:
+    struct Gathered;
+    std::unique_ptr<Gathered> gathered_;
+};
 
 // Dresses the parts a ship template made and the game moves: blades on every "Propeller<i>"
 // and "CounterPropeller<i>" (each turned so that its local x, the axis the game spins it

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "content/models/ModelKit.h"
 #include "content/models/Palette.h"
@@ -106,22 +109,26 @@ Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent,
     return &p;
 }
 
-// Every ship's tuning, worked out once: finding how she answers the helm takes a few thousand
-// small steps, and a level places many ships.
+// Each ship's tuning, worked out the first time one of her is built: finding how she answers
+// the helm takes a few thousand small steps, and a level places many ships but seldom of every
+// type.
 const ShipTuning& TuningOf(int index) {
-    static const std::vector<ShipTuning> tunings = [] {
-        std::vector<ShipTuning> all;
-        for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
-            const ShipParticulars& s = ShipCatalog()[i];
-            const Engines e = EnginesOf(s, static_cast<int>(i));
-            all.push_back(Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare));
-        }
-        return all;
-    }();
-    return tunings.at(static_cast<std::size_t>(index));
+    struct Slot {
+        std::once_flag once;
+        ShipTuning tuning;
+    };
+    static std::vector<Slot> slots(ShipCatalog().size());
+    Slot& slot = slots.at(static_cast<std::size_t>(index));
+    std::call_once(slot.once, [&slot, index] {
+        const ShipParticulars& s = ShipCatalog()[static_cast<std::size_t>(index)];
+        const Engines e = EnginesOf(s, index);
+        slot.tuning = Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare);
+    });
+    return slot.tuning;
 }
 
-GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
+GameObject& BuildShip(World& w, const ShipParticulars& s, int index,
+                      models::ShipModelCache& models) {
     const ShipTuning& t = TuningOf(index);
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
     const models::HullShape shape = ShapeOf(s, F, index);
@@ -189,7 +196,7 @@ GameObject& BuildShip(World& w, const ShipParticulars& s, int index) {
     meshHigh.SetActive(false);
     ship.shipMesh = &mesh;
     ship.shipMeshPC = &meshHigh;
-    const models::ShipModelInfo model = models::BuildShipModels(w, mesh, meshHigh, shape);
+    const models::ShipModelInfo model = models.Build(w, mesh, meshHigh, shape);
     ship.day_nightRenderer = model.windows;
     ship.day_nightRenderer1 = model.portholes;
     ship.day_nightMaterialsIndex = model.nightSlots;
@@ -316,8 +323,9 @@ std::vector<Template> ShipTemplates() {
     std::vector<Template> templates;
     for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
         const ShipParticulars& particulars = ShipCatalog()[i];
-        templates.emplace_back(std::string(particulars.name), [i](World& w) -> GameObject& {
-            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i));
+        auto models = std::make_shared<models::ShipModelCache>();
+        templates.emplace_back(std::string(particulars.name), [i, models](World& w) -> GameObject& {
+            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i), *models);
             ship.GetComponent<ShipNew>()->templateInd = static_cast<std::int32_t>(i);
             return ship;
         });

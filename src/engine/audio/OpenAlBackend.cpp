@@ -101,34 +101,37 @@ std::int16_t ToPcm16(float s) {
 // mixed down to mono (no sound of the game needs more).
 std::vector<std::int16_t> Pcm16(const AudioClip& clip, ALenum& format) {
     const auto channels = static_cast<std::size_t>(std::max(clip.channels, 1));
+    const std::vector<float>& samples = clip.samples();
     std::vector<std::int16_t> pcm;
     if (channels <= 2) {
         format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        pcm.reserve(clip.samples.size() / channels * channels);
-        for (std::size_t i = 0; i + channels <= clip.samples.size(); i += channels) {
+        pcm.reserve(samples.size() / channels * channels);
+        for (std::size_t i = 0; i + channels <= samples.size(); i += channels) {
             for (std::size_t c = 0; c < channels; ++c)
-                pcm.push_back(ToPcm16(clip.samples[i + c]));
+                pcm.push_back(ToPcm16(samples[i + c]));
         }
         return pcm;
     }
     format = AL_FORMAT_MONO16;
-    pcm.reserve(clip.samples.size() / channels);
-    for (std::size_t i = 0; i + channels <= clip.samples.size(); i += channels) {
+    pcm.reserve(samples.size() / channels);
+    for (std::size_t i = 0; i + channels <= samples.size(); i += channels) {
         float sum = 0;
         for (std::size_t c = 0; c < channels; ++c)
-            sum += clip.samples[i + c];
+            sum += samples[i + c];
         pcm.push_back(ToPcm16(sum / static_cast<float>(channels)));
     }
     return pcm;
 }
 
-// The clip's copy on this device: uploaded on its first play here, then kept by the clip.
+// The clip's copy on this device: uploaded on its first play here, then kept by the clip. A
+// clip made to order makes its samples here, on the game's thread, the first time any device
+// wants them.
 std::shared_ptr<const AlBuffer> BufferFor(const std::shared_ptr<AlDevice>& device,
                                           const AudioClip& clip) {
     auto& slot = clip.deviceCopy.buffer;
     if (slot && slot->owner() == device.get())
         return std::static_pointer_cast<const AlBuffer>(slot);
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    if (clip.sampleRate <= 0 || clip.samples().empty()) return nullptr;
 
     ALenum format = AL_FORMAT_MONO16;
     const std::vector<std::int16_t> pcm = Pcm16(clip, format);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace dm::math {
 namespace {
@@ -27,10 +28,6 @@ constexpr std::array<std::uint8_t, 256> kPerm = {
     155, 80,  134, 71,  109, 36,  60,  241, 169,
 };
 
-int Hash(int xi, int yi) {
-    return kPerm[(kPerm[xi & 255] + yi) & 255];
-}
-
 // Quintic fade: zero first and second derivative at the lattice, so cells join smoothly.
 float Fade(float t) {
     return t * t * t * (t * (t * 6.f - 15.f) + 10.f);
@@ -42,31 +39,76 @@ float Grad(int hash, float dx, float dy) {
     return ((hash & 1) ? -dx : dx) + ((hash & 2) ? -dy : dy);
 }
 
+// A whole-numbered coordinate's cell in the 256-cell period. Within the int's range the low
+// byte of the integer is that cell (two's complement counts negative numbers on round the
+// same way); beyond it the float is wrapped first so that the conversion cannot overflow.
+// Both give the same cell for every value.
+int LatticeIndex(float whole) {
+    constexpr float kIntSafe = 2147483648.f;  // 2^31
+    if (whole > -kIntSafe && whole < kIntSafe) return static_cast<int>(whole) & 255;
+    return static_cast<int>(std::fmod(whole, 256.f) + 256.f) & 255;
+}
+
 float Mix(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
+// What one coordinate contributes: its cell, where it lies in the cell, and the fade there.
+struct Axis {
+    int cell;
+    float offset;
+    float fade;
+};
+
+Axis AxisOf(float x) {
+    const float f = std::floor(x);
+    const float d = x - f;
+    return {LatticeIndex(f), d, Fade(d)};
+}
+
+// The field inside one cell. `hx0` and `hx1` are the permuted cells left and right (the first
+// stage of the hash, which depends on x alone), `yi` the cell below.
+float InCell(int hx0, int hx1, const Axis& ax, int yi, const Axis& ay) {
+    const float dx = ax.offset;
+    const float dy = ay.offset;
+    const float n00 = Grad(kPerm[(hx0 + yi) & 255], dx, dy);
+    const float n10 = Grad(kPerm[(hx1 + yi) & 255], dx - 1.f, dy);
+    const float n01 = Grad(kPerm[(hx0 + yi + 1) & 255], dx, dy - 1.f);
+    const float n11 = Grad(kPerm[(hx1 + yi + 1) & 255], dx - 1.f, dy - 1.f);
+    const float raw = Mix(Mix(n00, n10, ax.fade), Mix(n01, n11, ax.fade), ay.fade);
+    return std::clamp(0.5f + 0.5f * raw, 0.f, 1.f);
+}
+
+constexpr float kNotHashed = 0.5f;  // what a coordinate with nothing sensible to hash gives
+
 }  // namespace
 
 float PerlinNoise(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;  // nothing sensible to hash
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    // Wrap before converting so huge inputs cannot overflow the int.
-    const int xi = static_cast<int>(std::fmod(fx, 256.f) + 256.f) & 255;
-    const int yi = static_cast<int>(std::fmod(fy, 256.f) + 256.f) & 255;
-    const float dx = x - fx;
-    const float dy = y - fy;
+    if (!std::isfinite(x) || !std::isfinite(y)) return kNotHashed;
+    const Axis ax = AxisOf(x);
+    const Axis ay = AxisOf(y);
+    return InCell(kPerm[ax.cell], kPerm[(ax.cell + 1) & 255], ax, ay.cell, ay);
+}
 
-    const float n00 = Grad(Hash(xi, yi), dx, dy);
-    const float n10 = Grad(Hash(xi + 1, yi), dx - 1.f, dy);
-    const float n01 = Grad(Hash(xi, yi + 1), dx, dy - 1.f);
-    const float n11 = Grad(Hash(xi + 1, yi + 1), dx - 1.f, dy - 1.f);
-
-    const float u = Fade(dx);
-    const float v = Fade(dy);
-    const float raw = Mix(Mix(n00, n10, u), Mix(n01, n11, u), v);
-    return std::clamp(0.5f + 0.5f * raw, 0.f, 1.f);
+void PerlinNoiseGrid(std::span<const float> xs, std::span<const float> ys, std::span<float> out) {
+    std::vector<Axis> rows(ys.size());
+    std::vector<unsigned char> rowHashed(ys.size());  // bytes: read at every point
+    for (std::size_t j = 0; j < ys.size(); ++j) {
+        rowHashed[j] = std::isfinite(ys[j]) ? 1 : 0;
+        if (rowHashed[j]) rows[j] = AxisOf(ys[j]);
+    }
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        float* line = out.data() + i * ys.size();
+        if (!std::isfinite(xs[i])) {
+            std::fill(line, line + ys.size(), kNotHashed);
+            continue;
+        }
+        const Axis ax = AxisOf(xs[i]);
+        const int hx0 = kPerm[ax.cell];
+        const int hx1 = kPerm[(ax.cell + 1) & 255];
+        for (std::size_t j = 0; j < ys.size(); ++j)
+            line[j] = rowHashed[j] ? InCell(hx0, hx1, ax, rows[j].cell, rows[j]) : kNotHashed;
+    }
 }
 
 }  // namespace dm::math

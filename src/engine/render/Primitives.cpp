@@ -47,6 +47,12 @@ std::shared_ptr<Mesh> GradedPlane(float size, int cells, float centreShare) {
     };
     MeshBuilder b;
     const int row = cells + 1;
+    // The sea's plane has tens of thousands of vertices: sized once, not grown step by step.
+    const auto vertices = static_cast<std::size_t>(row) * static_cast<std::size_t>(row);
+    b.vertices.reserve(vertices);
+    b.normals.reserve(vertices);
+    b.uvs.reserve(vertices);
+    b.indices.reserve(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells) * 6);
     for (int j = 0; j <= cells; ++j) {
         for (int i = 0; i <= cells; ++i) {
             const float fx = place(i) + 0.5f;

@@ -30,13 +30,6 @@ Texture::Texture(int width, int height, TextureFormat format)
       data_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * bytesPerTexel_) {
 }
 
-std::uint8_t Texture::ToByte(float v) {
-    // The negated test also sends NaN to 0.
-    if (!(v > 0)) return 0;
-    if (v >= 1) return 255;
-    return static_cast<std::uint8_t>(math::nearest(v * 255.f));
-}
-
 int Texture::WrapCoord(int c, int size) const {
     if (c >= 0 && c < size) return c;
     if (wrapMode == TextureWrapMode::Clamp) return std::clamp(c, 0, size - 1);

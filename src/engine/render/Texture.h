@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "math/MathUtil.h"
 #include "math/Types.h"
 
 namespace dm {
@@ -67,8 +68,14 @@ public:
     // Takes a coordinate into [0, size) by the wrap mode.
     int WrapCoord(int c, int size) const;
 
-    // 0..1 to an 8-bit channel, as SetPixel stores it.
-    static std::uint8_t ToByte(float v);
+    // 0..1 to an 8-bit channel, as SetPixel stores it. Inline: texture fills call it for every
+    // texel.
+    static std::uint8_t ToByte(float v) {
+        // The negated test also sends NaN to 0.
+        if (!(v > 0)) return 0;
+        if (v >= 1) return 255;
+        return static_cast<std::uint8_t>(math::nearest(v * 255.f));
+    }
 
 private:
     // i / 255 for every byte, worked out once: a table read instead of a division, to the bit.

@@ -86,6 +86,9 @@ public:
     Template icebergTemplate;
     std::vector<Ref<GameObject>> icebergs;  // its length is the capacity
     Vec3 icebergPos{0, 0, 0};
+    // The building grid's cells, metres; a building stands in the middle of one and stays
+    // under half a cell from it.
+    static constexpr std::int32_t kBuildingCell = 100;
     std::int32_t minX = -1500, maxX = 1500, minZ = -1400, maxZ = 1500;  // building grid, metres
     std::array<std::int32_t, 4> xInd{-1, 1, -1, 1}, zInd{-1, -1, 1, 1};  // a cell's corners
     Ref<GameObject> buildT;  // parent of the buildings

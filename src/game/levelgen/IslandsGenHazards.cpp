@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -52,8 +55,8 @@ constexpr std::int32_t kLastOpenSeaLevel = kFirstHarbourLevel - 1;
 // The building grid starts further north as the harbours grow.
 constexpr float kBuildingRowFirst = -1400, kBuildingRowRise = 600;
 constexpr float kBuildingRowLevels = 33;
-constexpr std::int32_t kBuildingCell = 100;
-constexpr float kCellHalf = 50;
+constexpr std::int32_t kBuildingCell = IslandsGen::kBuildingCell;
+constexpr float kCellHalf = 0.5f * kBuildingCell;
 constexpr float kGroundProbeHeight = 500;
 constexpr float kGroundMin = 8, kGroundMax = 10;  // the quay land, not the hills or the water
 // The physics library places a ray's hit on a box a tenth of a millimetre or so either side of
@@ -197,18 +200,30 @@ void IslandsGen::BuildingsSet() {
         return built[g];
     };
 
+    // Neighbouring cells share their corners, and a building stands well inside its own cell
+    // (under half a cell from its middle, whichever way it is turned), so none ever comes
+    // between a corner and the ground: each corner's ground is probed once and kept for the
+    // cells round it. A ray through the quay land meets dozens of its long triangles.
+    std::map<std::pair<float, float>, std::optional<float>> groundAt;
+    auto ground = [&](float px, float pz) {
+        const auto [at, fresh] = groundAt.try_emplace({px, pz});
+        if (fresh) {
+            if (const auto hit = physics->Raycast({px, kGroundProbeHeight, pz}, kDown))
+                at->second = hit->point.y;
+        }
+        return at->second;
+    };
+
     for (std::int32_t x = minX; x <= maxX; x += kBuildingCell) {
         for (std::int32_t z = minZ; z <= maxZ; z += kBuildingCell) {
             bool flat = true;
             float h = 0;
             for (std::size_t k = 0; k < xInd.size() && flat; ++k) {
-                const Vec3 from{static_cast<float>(x) + kCellHalf * static_cast<float>(xInd[k]),
-                                kGroundProbeHeight,
-                                static_cast<float>(z) + kCellHalf * static_cast<float>(zInd[k])};
-                const auto hit = physics->Raycast(from, kDown);
-                flat = hit && hit->point.y <= kGroundMax + kGroundSlack &&
-                       hit->point.y >= kGroundMin - kGroundSlack;
-                if (flat) h = hit->point.y;
+                const std::optional<float> y =
+                    ground(static_cast<float>(x) + kCellHalf * static_cast<float>(xInd[k]),
+                           static_cast<float>(z) + kCellHalf * static_cast<float>(zInd[k]));
+                flat = y && *y <= kGroundMax + kGroundSlack && *y >= kGroundMin - kGroundSlack;
+                if (flat) h = *y;
             }
             if (!flat || groups.empty() || !(Random::value() < buildingsDensity)) continue;
 

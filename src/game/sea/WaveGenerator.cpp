@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "core/Random.h"
@@ -54,6 +55,56 @@ void SetScale(const Ref<GameObject>& object, const Vec3& s) {
 
 void SetActive(const Ref<GameObject>& object, bool on) {
     if (object) object->SetActive(on);
+}
+
+// The wave texture: `n` texels square of gradient noise with features `feature` texels
+// across.
+std::shared_ptr<Texture> MakeWaveTexture(int n, float feature) {
+    auto texture = std::make_shared<Texture>(n, n, TextureFormat::RGBA8);
+    texture->name = "WaveTexture";
+    texture->wrapMode = TextureWrapMode::Repeat;
+
+    // The lattice folds back at the middle of both axes (X(i) = i, then N-1-i), so the texture
+    // is mirror-symmetric about both centre lines and tiles without a seam. One quadrant of
+    // noise therefore fills all four: a quarter of the evaluations for the same texels.
+    const int half = n / 2;
+    const std::span<std::uint8_t> texels = texture->data();
+    const std::size_t stride = texture->bytesPerTexel();
+    const auto put = [&](int col, int row, std::uint8_t red) {
+        std::uint8_t* t = &texels[(static_cast<std::size_t>(row) * n + col) * stride];
+        t[0] = red;
+        t[1] = 0;
+        t[2] = 0;
+        t[3] = 255;
+    };
+    const auto quadrant = static_cast<std::size_t>(half);
+    std::vector<float> lattice(quadrant);
+    for (std::size_t i = 0; i < quadrant; ++i)
+        lattice[i] = static_cast<float>(i) / feature;
+    std::vector<float> noise(quadrant * quadrant);  // x-major: noise[col * quadrant + row]
+    math::PerlinNoiseGrid(lattice, lattice, noise);
+    std::vector<std::uint8_t> reds(noise.size());
+    for (std::size_t k = 0; k < noise.size(); ++k)
+        reds[k] = Texture::ToByte(noise[k]);
+    // Written row by row, the texels in the order they lie in memory.
+    for (int j = 0; j < half; ++j) {
+        for (int i = 0; i < half; ++i) {
+            const std::uint8_t red =
+                reds[static_cast<std::size_t>(i) * quadrant + static_cast<std::size_t>(j)];
+            put(i, j, red);
+            put(n - 1 - i, j, red);
+        }
+    }
+    for (int j = 0; j < half; ++j) {
+        for (int i = 0; i < half; ++i) {
+            const std::uint8_t red =
+                reds[static_cast<std::size_t>(i) * quadrant + static_cast<std::size_t>(j)];
+            put(i, n - 1 - j, red);
+            put(n - 1 - i, n - 1 - j, red);
+        }
+    }
+    texture->Apply();
+    return texture;
 }
 
 }  // namespace
@@ -123,40 +174,20 @@ void WaveGenerator::TextureSet(std::int32_t step) {
     kTexPlane = static_cast<float>(n) / static_cast<float>(3 * n);
     transform().localScale = {wavePlaneSize, kObjectHeightScale, wavePlaneSize};
 
-    auto texture = std::make_shared<Texture>(n, n, TextureFormat::RGBA8);
-    texture->name = "WaveTexture";
-    texture->wrapMode = TextureWrapMode::Repeat;
-
-    // The lattice folds back at the middle of both axes (X(i) = i, then N-1-i), so the texture
-    // is mirror-symmetric about both centre lines and tiles without a seam. One quadrant of
-    // noise therefore fills all four: a quarter of the evaluations for the same texels.
     // A feature size of zero would divide by zero; such a sea gets one-texel features.
     const float feature = k_Perlin > 0 ? k_Perlin : 1.f;
     const int half = n / 2;
-    const std::span<std::uint8_t> texels = texture->data();
-    const std::size_t stride = texture->bytesPerTexel();
-    const auto put = [&](int col, int row, std::uint8_t red) {
-        std::uint8_t* t = &texels[(static_cast<std::size_t>(row) * n + col) * stride];
-        t[0] = red;
-        t[1] = 0;
-        t[2] = 0;
-        t[3] = 255;
-    };
-    for (int i = 0; i < half; ++i) {
-        const float lx = static_cast<float>(i) / feature;
-        for (int j = 0; j < half; ++j) {
-            const std::uint8_t red =
-                Texture::ToByte(math::PerlinNoise(lx, static_cast<float>(j) / feature));
-            put(i, j, red);
-            put(n - 1 - i, j, red);
-            put(i, n - 1 - j, red);
-            put(n - 1 - i, n - 1 - j, red);
-        }
+    // The texture depends on nothing else, and the game state keeps the last one made.
+    GameManager* gm = GameManager::instance();
+    GameManager::WaveTexture* kept = gm ? &gm->keptWaveTexture : nullptr;
+    if (kept && kept->texture && kept->size == n && kept->feature == feature) {
+        waveTexture = kept->texture;
+    } else {
+        waveTexture = MakeWaveTexture(n, feature);
+        if (kept) *kept = {n, feature, waveTexture};
     }
     x = half - 1;
     y = half - 1;
-    texture->Apply();
-    waveTexture = std::move(texture);
 
     if (Material* m = waveMaterial.get()) {
         m->SetFloat(water::kScale1, scale.x);

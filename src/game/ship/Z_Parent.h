@@ -1,6 +1,7 @@
 #pragma once
 // The depth tables of every ship template, in template order; the game-state object keeps one
-// for the whole run (GameManager::z_Parent).
+// for the whole run (GameManager::z_Parent). A table is measured the first time a ship of its
+// template asks for it (Z_Maker), so a run pays only for the ships it sails.
 
 #include <vector>
 
@@ -10,16 +11,16 @@
 
 namespace dm {
 
+class Z_Maker;
+
 class Z_Parent : public Component {
 public:
-    std::vector<Ref<Z_Array>> z_Arrays;
+    std::vector<Ref<Z_Array>> z_Arrays;  // one slot per template; empty until first asked for
+    Ref<Z_Maker> maker;                  // measures a slot's table; set by Z_Maker::ZSet
 
-    // The table of template `templateInd`; nullptr when there is none (yet).
-    const Z_Array* TableFor(int templateInd) const {
-        if (templateInd < 0 || static_cast<std::size_t>(templateInd) >= z_Arrays.size())
-            return nullptr;
-        return z_Arrays[static_cast<std::size_t>(templateInd)].get();
-    }
+    // The table of template `templateInd`, measured now if it has not been yet; nullptr when
+    // there is no such template.
+    const Z_Array* TableFor(int templateInd);
 };
 
 }  // namespace dm

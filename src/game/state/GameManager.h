@@ -21,6 +21,7 @@ namespace dm {
 class AdvertLoader;
 class AdvertService;
 class LoadedAdvert;
+class Texture;
 class Z_Parent;  // per-ship deformation depth tables
 
 class GameManager : public Component {
@@ -45,6 +46,14 @@ public:
     std::vector<MaterialRef> buildingsMaterial, skyscrapperMat;
     Color black{0, 0, 0, 1}, bronze{0.55f, 0.38f, 0.2f, 1};
     Z_Parent* z_Parent = nullptr;
+    // The wave texture the last sea made, by its size and noise feature: every level's sea
+    // asks for the same one, so the next takes it instead of making it again.
+    struct WaveTexture {
+        std::int32_t size = 0;
+        float feature = 0;
+        std::shared_ptr<Texture> texture;
+    };
+    WaveTexture keptWaveTexture;
 
     // ----- what the menu chose
     std::int32_t shipInd = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "math/Mesh.h"
+#include "render/Material.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
@@ -127,6 +129,29 @@ TEST(Scenery, IcebergsDifferBySeed) {
     models::BuildIcebergModel(w, a, 30, 1);
     models::BuildIcebergModel(w, b, 30, 2);
     EXPECT_NE(Vertices(a), Vertices(b));
+}
+
+// A minefield is laid from one shape: every mine shows the model a build of its own gives, in
+// meshes and materials no other mine holds.
+TEST(Scenery, MinesLaidFromOneShapeAreEachTheWholeModelWithPartsOfTheirOwn) {
+    World w;
+    const models::MineShape shape = models::GatherMine(0.6f);
+    GameObject& fresh = w.CreateObject("Fresh");
+    models::BuildMineModel(w, fresh, 0.6f);
+    std::vector<const void*> held;
+    for (int i = 0; i < 2; ++i) {
+        GameObject& mine = w.CreateObject("Mine");
+        models::EmitMine(w, mine, shape);
+        EXPECT_EQ(Vertices(mine), Vertices(fresh));
+        for (auto* r : mine.GetComponentsInChildren<MeshRenderer>(true)) {
+            for (const void* part : {static_cast<const void*>(r->sharedMaterial().get()),
+                                     static_cast<const void*>(
+                                         r->gameObject().GetComponent<MeshFilter>()->mesh.get())}) {
+                EXPECT_EQ(std::count(held.begin(), held.end(), part), 0) << r->gameObject().name;
+                held.push_back(part);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/World.h"
 #include "game/ship/ShipNew.h"
 #include "math/Mesh.h"
+#include "render/Material.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
@@ -203,6 +204,50 @@ TEST(ShipModel, SameShapeAndSeedGiveTheSameMeshAnotherSeedAnotherDeckLoad) {
     GameObject& d = w.CreateObject("D");
     models::BuildShipModel(w, d, shape, models::Detail::High);
     EXPECT_NE(cargo(a), cargo(d));
+}
+
+// A template keeps its hull's gathered models for every later ship; what each ship gets must be
+// what a build of its own gives, in meshes and materials no other ship holds.
+TEST(ShipModel, AKeptModelGivesEachShipTheFreshModelInMeshesAndMaterialsOfItsOwn) {
+    World w;
+    models::HullShape first;
+    first.kind = models::HullKind::ContainerFeeder;
+    first.seed = 7;
+    models::HullShape other = first;
+    other.seed = 8;  // another deck load
+    models::ShipModelCache kept;
+    // The two models of one ship share their materials; ships never do, nor meshes at all.
+    std::vector<const Mesh*> meshes;
+    std::vector<const Material*> materials;
+    // The hull a cache was asked for before, another one, then the first again.
+    for (const models::HullShape& shape : {first, first, other, first}) {
+        SCOPED_TRACE(testing::Message() << "seed " << shape.seed);
+        GameObject& low = w.CreateObject("Low");
+        GameObject& high = w.CreateObject("High");
+        GameObject& freshLow = w.CreateObject("FreshLow");
+        GameObject& freshHigh = w.CreateObject("FreshHigh");
+        const models::ShipModelInfo info = kept.Build(w, low, high, shape);
+        const models::ShipModelInfo fresh = models::BuildShipModels(w, freshLow, freshHigh, shape);
+        EXPECT_EQ(Vertices(low.transform()), Vertices(freshLow.transform()));
+        EXPECT_EQ(Vertices(high.transform()), Vertices(freshHigh.transform()));
+        EXPECT_EQ(info.nightSlots, fresh.nightSlots);
+        ASSERT_NE(info.windows, nullptr);
+        EXPECT_EQ(info.windows->gameObject().name, fresh.windows->gameObject().name);
+        std::vector<const Material*> ours;
+        for (GameObject* model : {&low, &high}) {
+            for (auto* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
+                const Mesh* mesh = r->gameObject().GetComponent<MeshFilter>()->mesh.get();
+                EXPECT_EQ(std::count(meshes.begin(), meshes.end(), mesh), 0)
+                    << r->gameObject().name;
+                meshes.push_back(mesh);
+                const Material* material = r->sharedMaterial().get();
+                EXPECT_EQ(std::count(materials.begin(), materials.end(), material), 0)
+                    << r->gameObject().name;
+                ours.push_back(material);
+            }
+        }
+        materials.insert(materials.end(), ours.begin(), ours.end());
+    }
 }
 
 TEST(ShipModel, KindsAreReadFromTheCatalogsDescriptions) {

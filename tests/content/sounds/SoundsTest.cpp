@@ -32,7 +32,7 @@ float ShareBelow(const AudioClip& clip, float hz) {
     const float a = 1 - std::exp(-6.2831853f * hz / static_cast<float>(clip.sampleRate));
     double low = 0, all = 0;
     float y = 0;
-    for (const float v : clip.samples) {
+    for (const float v : clip.samples()) {
         y += a * (v - y);
         low += y * y;
         all += v * v;
@@ -55,16 +55,30 @@ TEST(Sounds, EveryClipIsMadeOnceAndIsAudibleMonoWithinRange) {
         EXPECT_EQ(clip->name, info.name);
         EXPECT_EQ(clip->channels, 1);
         EXPECT_TRUE(clip->sampleRate == 22050 || clip->sampleRate == 44100) << clip->sampleRate;
-        ASSERT_FALSE(clip->samples.empty());
-        EXPECT_FLOAT_EQ(clip->length, static_cast<float>(clip->samples.size()) /
+        ASSERT_FALSE(clip->samples().empty());
+        EXPECT_FLOAT_EQ(clip->length, static_cast<float>(clip->samples().size()) /
                                           static_cast<float>(clip->sampleRate));
-        const auto [lo, hi] = std::minmax_element(clip->samples.begin(), clip->samples.end());
+        const auto [lo, hi] = std::minmax_element(clip->samples().begin(), clip->samples().end());
         EXPECT_GE(*lo, -1.f);
         EXPECT_LE(*hi, 1.f);
-        EXPECT_TRUE(std::all_of(clip->samples.begin(), clip->samples.end(),
+        EXPECT_TRUE(std::all_of(clip->samples().begin(), clip->samples().end(),
                                 [](float v) { return std::isfinite(v); }));
-        EXPECT_GT(std::max(-*lo, *hi), 0.5f);  // made loud enough to mix down from
-        EXPECT_GT(Rms(clip->samples), 0.03f);  // not silent
+        EXPECT_GT(std::max(-*lo, *hi), 0.5f);    // made loud enough to mix down from
+        EXPECT_GT(Rms(clip->samples()), 0.03f);  // not silent
+    }
+}
+
+TEST(Sounds, EachClipsLengthAndRateAreWhatItsRecipeMakes) {
+    for (const SoundInfo& info : Catalogue()) {
+        SCOPED_TRACE(std::string(info.name));
+        const auto clip = Clip(info.name);
+        const auto fresh = Synthesize(info.name);  // the recipe run now, its own rate and length
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(clip->sampleRate, fresh->sampleRate);
+        EXPECT_EQ(clip->length, fresh->length);
+        // Made on first need, the clip holds exactly what the recipe makes: nothing cut short
+        // or filled in to meet its stated length.
+        EXPECT_EQ(clip->samples(), fresh->samples());
     }
 }
 
@@ -83,7 +97,7 @@ TEST(Sounds, LoopsJoinWithoutAClick) {
         if (!info.loop) continue;
         ++loops;
         SCOPED_TRACE(std::string(info.name));
-        const auto& x = Clip(info.name)->samples;
+        const auto& x = Clip(info.name)->samples();
         // Round the seam the wave steps no further than it typically does anywhere else.
         EXPECT_LE(std::abs(x.front() - x.back()), 3 * StepRms(x));
         // No slow drift that would thump at each repeat, and long enough not to be heard
@@ -102,9 +116,9 @@ TEST(Sounds, SingleSoundsStartAndEndInSilence) {
         if (info.loop) continue;
         SCOPED_TRACE(std::string(info.name));
         const AudioClip& clip = *Clip(info.name);
-        EXPECT_LT(std::abs(clip.samples.front()), 0.01f);
-        EXPECT_LT(std::abs(clip.samples.back()), 1e-3f);
-        EXPECT_LT(Rms(clip.samples, clip.samples.size() - Frame(clip, 0.005f)), 0.01f);
+        EXPECT_LT(std::abs(clip.samples().front()), 0.01f);
+        EXPECT_LT(std::abs(clip.samples().back()), 1e-3f);
+        EXPECT_LT(Rms(clip.samples(), clip.samples().size() - Frame(clip, 0.005f)), 0.01f);
     }
 }
 
@@ -128,15 +142,15 @@ TEST(Sounds, LengthsSuitWhereTheGamePlaysThem) {
         EXPECT_LE(clip.length, c.maxSeconds);
         const std::size_t from = Frame(clip, c.playedFrom);
         // Within half a second of the start point there is plenty to hear.
-        EXPECT_GT(Rms(clip.samples, from, from + Frame(clip, 0.5f)), 0.05f);
+        EXPECT_GT(Rms(clip.samples(), from, from + Frame(clip, 0.5f)), 0.05f);
     }
 }
 
 TEST(Sounds, TheThreeCollisionsDiffer) {
     const auto a = Clip("collision_1"), b = Clip("collision_2"), c = Clip("collision_3");
-    EXPECT_NE(a->samples, b->samples);
-    EXPECT_NE(b->samples, c->samples);
-    EXPECT_NE(a->samples, c->samples);
+    EXPECT_NE(a->samples(), b->samples());
+    EXPECT_NE(b->samples(), c->samples());
+    EXPECT_NE(a->samples(), c->samples());
     EXPECT_NE(a->length, b->length);
 }
 
@@ -168,7 +182,7 @@ TEST(Sounds, AnUnknownNameIsAShortSilenceAndOneLogLine) {
     const auto clip = Clip("fog_horn_of_doom");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name, "fog_horn_of_doom");
-    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_TRUE(clip->samples().empty());
     EXPECT_GT(clip->length, 0);
     EXPECT_LE(clip->length, 0.5f);
     EXPECT_EQ(Clip("fog_horn_of_doom"), clip);

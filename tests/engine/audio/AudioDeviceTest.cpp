@@ -274,5 +274,27 @@ TEST(AudioDevice, MasterVolumeIsTheDeviceGain) {
     EXPECT_FLOAT_EQ(state->listenerGain, 0.25f);
 }
 
+TEST(AudioDevice, AClipMadeToOrderIsMadeAtItsFirstPlayOnADeviceAndSounds) {
+    DeviceScene s;
+    int made = 0;
+    s.source.clip = AudioClip::MadeToOrder("bell", 22050, 22050, [&made] {
+        ++made;
+        return std::vector<float>(22050, 0.5f);
+    });
+    s.Frame();
+    EXPECT_EQ(made, 0);  // given, not yet played
+    s.source.Play();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(s.source.hasVoice());
+    EXPECT_TRUE(s.voice().playing);
+    // Played again, and by a second source: the one clip, made once.
+    auto& second = s.world.CreateObject("bell 2").AddComponent<AudioSource>();
+    second.clip = s.source.clip;
+    second.Play();
+    s.source.Play();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(s.device->voices.size(), 2u);
+}
+
 }  // namespace
 }  // namespace dm

@@ -158,5 +158,50 @@ TEST(AudioClip, LengthFollowsFromTheSamples) {
     EXPECT_EQ(none->length, 0);
 }
 
+TEST(AudioClip, AMadeToOrderClipKnowsItsLengthAtOnceAndMakesItsSamplesOnce) {
+    int made = 0;
+    const auto clip = AudioClip::MadeToOrder("bell", 11025, 22050, [&made] {
+        ++made;
+        return std::vector<float>(11025, 0.5f);
+    });
+    EXPECT_FLOAT_EQ(clip->length, 0.5f);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_FALSE(clip->samplesMade());
+    EXPECT_EQ(made, 0);
+
+    // A source keeps time by the length alone: playing on the silent backend makes nothing.
+    SoundScene s;
+    s.source.clip = clip;
+    s.source.Play();
+    s.Frames(1, kQuarter);
+    EXPECT_FLOAT_EQ(s.source.time(), kQuarter);
+    EXPECT_EQ(made, 0);
+
+    EXPECT_EQ(clip->samples().size(), 11025u);
+    EXPECT_EQ(&clip->samples(), &clip->samples());
+    EXPECT_TRUE(clip->samplesMade());
+    EXPECT_EQ(made, 1);
+}
+
+TEST(AudioClip, AMadeToOrderClipThatComesOutAnotherLengthIsHeldToItsOwn) {
+    struct Case {
+        std::size_t madeSamples;
+    };
+    for (const Case c : {Case{0}, Case{4000}, Case{6000}}) {
+        SCOPED_TRACE(c.madeSamples);
+        test::HeadlessWorld h;  // keeps the log
+        const std::size_t before = h.world.logLines().size();
+        const auto clip = AudioClip::MadeToOrder(
+            "stereo", 2500, 10000, [&] { return std::vector<float>(c.madeSamples, 0.25f); }, 2);
+        EXPECT_FLOAT_EQ(clip->length, 0.25f);
+        const std::vector<float>& x = clip->samples();
+        ASSERT_EQ(x.size(), 5000u);
+        EXPECT_FLOAT_EQ(x.front(), c.madeSamples > 0 ? 0.25f : 0.f);
+        EXPECT_FLOAT_EQ(x.back(), c.madeSamples >= 5000 ? 0.25f : 0.f);  // filled with silence
+        ASSERT_EQ(h.world.logLines().size(), before + 1);
+        EXPECT_NE(h.world.logLines().back().find("stereo"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace dm

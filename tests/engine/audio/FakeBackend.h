@@ -40,7 +40,7 @@ public:
     bool SetClip(const std::shared_ptr<const AudioClip>& clip) override {
         s_->clip = clip;
         s_->playing = false;
-        return clip && !clip->samples.empty();
+        return clip && !clip->samples().empty();
     }
     void SetGain(float gain) override { s_->gain = gain; }
     void SetPitch(float pitch) override { s_->pitch = pitch; }

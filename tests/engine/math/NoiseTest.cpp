@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "math/Noise.h"
 
@@ -50,6 +53,28 @@ TEST(PerlinNoise, DeterministicAndPeriodic) {
     const float huge = PerlinNoise(3e9f, -3e9f);
     EXPECT_GE(huge, 0.f);
     EXPECT_LE(huge, 1.f);
+}
+
+TEST(PerlinNoise, TheGridGivesEveryPointsValueToTheBit) {
+    // Inside cells, on the lattice, either side of zero and of the period, far out where the
+    // int would overflow, and what cannot be hashed.
+    const std::vector<float> xs = {0.f,     0.37f, -0.37f,   1.f,     -1.f,    255.99f,
+                                   256.01f, -0.f,  -256.5f,  1e6f,    -3.3e5f, 3e9f,
+                                   -3e9f,   NAN,   INFINITY, 12.125f, -7.75f};
+    std::vector<float> ys = xs;
+    for (int i = 0; i < 40; ++i)
+        ys.push_back(SampleCoord(i, 40, -300.f, 300.f));
+    std::vector<float> grid(xs.size() * ys.size(), -1.f);
+    PerlinNoiseGrid(xs, ys, grid);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            const float one = PerlinNoise(xs[i], ys[j]);
+            const float fromGrid = grid[i * ys.size() + j];
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(fromGrid), std::bit_cast<std::uint32_t>(one))
+                << xs[i] << "," << ys[j];
+        }
+    }
+    PerlinNoiseGrid({}, ys, {});  // nothing asked, nothing written
 }
 
 TEST(PerlinNoise, ContinuousIncludingAcrossCellEdges) {

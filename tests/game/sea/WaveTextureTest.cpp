@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "SeaScene.h"
 #include "math/Noise.h"
@@ -108,4 +109,29 @@ TEST(WaveTexture, AZeroFeatureSizeGivesACalmTextureInsteadOfGarbage) {
 }
 
 }  // namespace
+// Every level's sea makes the same texture; the game state keeps the last one, so the next sea
+// takes it, and a sea that asks for another size or feature makes its own.
+TEST(WaveTexture, TheNextSeaTakesTheTextureTheLastMadeWhenItAsksForTheSame) {
+    struct Case {
+        float feature;
+        bool taken;  // the texture the sea before it made
+    };
+    const Case cases[] = {{32, false}, {32, true}, {13.7f, false}, {32, false}};
+    test::SeaScene s;
+    std::shared_ptr<Texture> last;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feature);
+        WaveGenerator& w = s.Build(false, [&c](WaveGenerator& g) { g.k_Perlin = c.feature; });
+        s.h.Frames(1);
+        ASSERT_TRUE(w.waveTexture);
+        EXPECT_EQ(w.waveTexture == last, c.taken);
+        EXPECT_EQ(s.waveMaterial->GetTexture("_MainTex1"), w.waveTexture);
+        const float noise = math::PerlinNoise(37 / c.feature, 5 / c.feature);
+        EXPECT_LE(std::abs(w.waveTexture->GetPixel(37, 5).r - noise), 0.5f / 255 + 1e-6f);
+        last = w.waveTexture;
+        s.h.world.Destroy(w.gameObject());
+        s.h.Frames(1);
+    }
+}
+
 }  // namespace dm

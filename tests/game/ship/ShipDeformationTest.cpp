@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "content/ships/ShipCatalog.h"
@@ -27,6 +28,16 @@ class ShipDeformationTest : public ::testing::Test {
 protected:
     HeadlessWorld h;
     PhysicsWorld physics{h.world};
+
+    // The depth tables of these templates, set up as the menu sets them up.
+    Z_Parent& DepthTables(const std::vector<Template>& templates) {
+        GameObject& tables = h.world.CreateObject("Z_Parent");
+        Z_Parent& parent = tables.AddComponent<Z_Parent>();
+        Z_Maker& maker = tables.AddComponent<Z_Maker>();
+        maker.Z_Parent_GO = &parent;
+        maker.ZSet(templates);
+        return parent;
+    }
 
     // A bare hull with one model part holding `vertices` at the ship's origin.
     ShipNew& BareShip(std::vector<Vec3> vertices) {
@@ -189,11 +200,7 @@ TEST_F(ShipDeformationTest, TheDepthTableSkipsPartsFarFromTheDentAndNeedsAMatchi
 // order a placed and turned ship enumerates them, and every vertex lies inside its range.
 TEST_F(ShipDeformationTest, DepthTablesDescribeEveryModelTheyWereMadeFrom) {
     const std::vector<Template> templates = content::ShipTemplates();
-    GameObject& tables = h.world.CreateObject("Z_Parent");
-    Z_Parent& parent = tables.AddComponent<Z_Parent>();
-    Z_Maker& maker = tables.AddComponent<Z_Maker>();
-    maker.Z_Parent_GO = &parent;
-    maker.ZSet(templates);
+    Z_Parent& parent = DepthTables(templates);
     ASSERT_EQ(parent.z_Arrays.size(), templates.size());
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const Z_Array* table = parent.TableFor(static_cast<int>(i));
@@ -225,6 +232,31 @@ TEST_F(ShipDeformationTest, DepthTablesDescribeEveryModelTheyWereMadeFrom) {
         }
         h.world.DestroyImmediate(ship);
     }
+}
+
+// The tables are measured as ships ask for them: none at set-up, then only the template asked
+// for, once; an index beyond the templates has none.
+TEST_F(ShipDeformationTest, ADepthTableIsMeasuredWhenItsTemplateIsFirstAskedFor) {
+    const std::vector<Template> templates = content::ShipTemplates();
+    Z_Parent& parent = DepthTables(templates);
+    ASSERT_EQ(parent.z_Arrays.size(), templates.size());
+    const auto measured = [&] {
+        return std::count_if(parent.z_Arrays.begin(), parent.z_Arrays.end(),
+                             [](const Ref<Z_Array>& z) { return static_cast<bool>(z); });
+    };
+    EXPECT_EQ(measured(), 0);
+    EXPECT_EQ(parent.transform().childCount(), 0u);
+
+    const Z_Array* table = parent.TableFor(3);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->z_values_low.empty());
+    EXPECT_EQ(parent.TableFor(3), table);
+    EXPECT_EQ(measured(), 1);
+    EXPECT_EQ(parent.transform().childCount(), 1u);
+
+    EXPECT_EQ(parent.TableFor(-1), nullptr);
+    EXPECT_EQ(parent.TableFor(static_cast<int>(templates.size())), nullptr);
+    EXPECT_EQ(measured(), 1);
 }
 
 // A copy of a model shares its meshes (the high-detail copy a ship shows, the halves of a
