@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,27 +109,24 @@ Ref<ParticleSystem> Effect(World& w, const std::string& name, Transform& parent,
     return &p;
 }
 
-// Each ship's tuning, worked out the first time one of her is built: finding how she answers
-// the helm takes a few thousand small steps, and a level places many ships but seldom of every
-// type.
-const ShipTuning& TuningOf(int index) {
-    struct Slot {
-        std::once_flag once;
-        ShipTuning tuning;
-    };
-    static std::vector<Slot> slots(ShipCatalog().size());
-    Slot& slot = slots.at(static_cast<std::size_t>(index));
-    std::call_once(slot.once, [&slot, index] {
-        const ShipParticulars& s = ShipCatalog()[static_cast<std::size_t>(index)];
-        const Engines e = EnginesOf(s, index);
-        slot.tuning = Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare);
-    });
-    return slot.tuning;
+// How a ship answers the helm and engines: a few thousand small steps of working out, done
+// once for each template the first time one of her is built.
+ShipTuning TuningOf(const ShipParticulars& s, int index) {
+    const Engines e = EnginesOf(s, index);
+    return Tune(s, e.orders.fullAhead, e.orders.fullAstern, e.asternShare);
 }
 
-GameObject& BuildShip(World& w, const ShipParticulars& s, int index,
-                      models::ShipModelCache& models) {
-    const ShipTuning& t = TuningOf(index);
+// What a template keeps for its ships once it has worked it out: a level places many ships,
+// but seldom of every type.
+struct TemplateKeep {
+    std::optional<ShipTuning> tuning;
+    models::ShipModelCache models;
+};
+
+GameObject& BuildShip(World& w, const ShipParticulars& s, int index, TemplateKeep& keep) {
+    if (!keep.tuning) keep.tuning = TuningOf(s, index);
+    const ShipTuning& t = *keep.tuning;
+    models::ShipModelCache& models = keep.models;
     const float L = s.length, B = s.beam, T = s.draught, F = t.freeboard;
     const models::HullShape shape = ShapeOf(s, F, index);
     const float bridgeEye = shape.bridgeEye;  // above the deck
@@ -323,9 +320,9 @@ std::vector<Template> ShipTemplates() {
     std::vector<Template> templates;
     for (std::size_t i = 0; i < ShipCatalog().size(); ++i) {
         const ShipParticulars& particulars = ShipCatalog()[i];
-        auto models = std::make_shared<models::ShipModelCache>();
-        templates.emplace_back(std::string(particulars.name), [i, models](World& w) -> GameObject& {
-            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i), *models);
+        auto keep = std::make_shared<TemplateKeep>();
+        templates.emplace_back(std::string(particulars.name), [i, keep](World& w) -> GameObject& {
+            GameObject& ship = BuildShip(w, ShipCatalog()[i], static_cast<int>(i), *keep);
             ship.GetComponent<ShipNew>()->templateInd = static_cast<std::int32_t>(i);
             return ship;
         });
