@@ -268,11 +268,12 @@ void Visit(V& v, R& r) {
     v("slider", r.slider);
 }
 
-// The sea's navigation mesh as last built: its size, how many tiles came from earlier builds,
-// and a digest of its bytes (equal meshes, equal digests).
+// The sea's navigation mesh as last built: its size so far, how many coast tiles still wait for
+// a route to look at them, how many tiles came from earlier builds, and a digest of the bytes
+// of the tiles built (equal meshes, equal digests).
 struct NavigationLine {
     bool present = false;
-    std::int32_t tiles = 0, polygons = 0, reusedTiles = 0;
+    std::int32_t tiles = 0, polygons = 0, waitingTiles = 0, reusedTiles = 0;
     std::string mesh;
 };
 
@@ -282,6 +283,7 @@ void Visit(V& v, R& r) {
     v("present", r.present);
     v("tiles", r.tiles);
     v("polygons", r.polygons);
+    v("waitingTiles", r.waitingTiles);
     v("reusedTiles", r.reusedTiles);
     v("mesh", r.mesh);
 }
@@ -491,6 +493,7 @@ NavigationLine Navigation(const World& world) {
     line.present = true;
     line.tiles = surface->tileCount();
     line.polygons = surface->polygonCount();
+    line.waitingTiles = surface->waitingTileCount();
     line.reusedTiles = surface->reusedTileCount();
     char digest[17];
     std::snprintf(digest, sizeof digest, "%016llx",

@@ -41,11 +41,13 @@ struct Game : app::GameRig {
     }
 };
 
-// The navigation mesh as built, so that a change to its build that should give the same mesh
-// can be checked against the figures of the build before.
+// The whole navigation mesh, so that a change to its build that should give the same mesh can
+// be checked against the figures of the build before. (Building its waiting tiles comes after
+// the timing.)
 std::string NavLabel(const World& world) {
-    const NavMeshSurface* surface = NavMeshSurface::Of(world);
+    NavMeshSurface* surface = NavMeshSurface::Of(world);
     if (!surface) return "no navigation";
+    surface->BuildAllTiles();
     char digest[24];
     std::snprintf(digest, sizeof digest, "%016llx",
                   static_cast<unsigned long long>(surface->fingerprint()));
@@ -134,6 +136,7 @@ void NavMeshBuild(benchmark::State& state) {
     for (auto _ : state) {
         if (fresh) surface->ForgetKeptTiles();
         benchmark::DoNotOptimize(surface->BuildNavMesh());
+        surface->BuildAllTiles();  // the whole sea, not only what routes would look at
     }
     state.SetLabel("level " + std::to_string(state.range(0)) +
                    (fresh ? ", afresh" : ", kept tiles"));

@@ -75,6 +75,7 @@ void BuildSea(benchmark::State& state) {
     NavMeshSurface nav(world, s);
     for (auto _ : state) {
         if (!nav.BuildNavMesh()) state.SkipWithError("build failed");
+        nav.BuildAllTiles();  // the whole sea, not only what routes would look at
     }
     state.counters["tiles"] = nav.tileCount();
     state.counters["polygons"] = nav.polygonCount();

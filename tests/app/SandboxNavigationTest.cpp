@@ -96,8 +96,10 @@ TEST(SandboxNavigation, KilometreBlocksAtTheRecordsBoundKeepShipsOutAndLeaveTheL
     // Taken from the kept tiles, and built afresh: the same mesh (the scene as it stands now,
     // the moored ships having floated on since the level's own build).
     ASSERT_TRUE(surface->BuildNavMesh());
+    surface->BuildAllTiles();
     const std::uint64_t built = surface->fingerprint();
     ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->waitingTileCount(), 0);
     // Every tile of the grid, those with no water in them too.
     const NavMeshBuildSettings& grid = surface->settings;
     const float tileWorld = static_cast<float>(grid.tileSize) * grid.cellSize;
@@ -107,6 +109,7 @@ TEST(SandboxNavigation, KilometreBlocksAtTheRecordsBoundKeepShipsOutAndLeaveTheL
     surface->ForgetKeptTiles();
     ASSERT_TRUE(surface->BuildNavMesh());
     EXPECT_EQ(surface->reusedTileCount(), 0);
+    surface->BuildAllTiles();
     EXPECT_EQ(surface->fingerprint(), built);
 }
 

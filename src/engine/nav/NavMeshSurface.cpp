@@ -63,47 +63,70 @@ int Bits(int count) {
     return bits;
 }
 
-// Every tile the cache does not hold, spread over `threads` workers; the results by tile
-// index. What built without an error is kept for the next build.
-std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
-                                             const nav_detail::SceneInput& in, int threads,
-                                             nav_detail::TileCache& cache, int& reused,
-                                             nav_detail::BuildLog& log) {
-    const int count = c.tilesX * c.tilesZ;
-    std::vector<nav_detail::TileData> tiles(static_cast<std::size_t>(count));
-    const std::vector<nav_detail::TileKey> keys = nav_detail::TileKeys(c, in);
-    std::vector<int> todo;
-    for (int i = 0; i < count; ++i) {
-        if (!cache.Find(keys[static_cast<std::size_t>(i)], tiles[static_cast<std::size_t>(i)]))
-            todo.push_back(i);
-    }
-    reused = count - static_cast<int>(todo.size());
+dtNavMeshParams Params(const nav_detail::Config& c) {
+    dtNavMeshParams params{};
+    params.orig[0] = c.origin.x;
+    params.orig[1] = c.keelY;
+    params.orig[2] = c.origin.y;
+    params.tileWidth = params.tileHeight = c.tileWorld;
+    params.maxTiles = c.tilesX * c.tilesZ;
+    params.maxPolys = c.maxPolysPerTile;
+    return params;
+}
 
-    // One tile of each class of open sea built here; the rest of the class are placed copies.
-    std::vector<const nav_detail::OpenTile*> open(static_cast<std::size_t>(count));
+// Takes every tile the cache holds, places the tiles of open sea (one of each class built),
+// and leaves the rest waiting for a route to look at them.
+void PlanTiles(nav_detail::Mesh& m, nav_detail::TileCache& cache, int& reused,
+               nav_detail::BuildLog& log) {
+    const nav_detail::Config& c = m.config;
+    const int count = c.tilesX * c.tilesZ;
+    m.keys = nav_detail::TileKeys(c, m.input);
+    m.built.assign(static_cast<std::size_t>(count), {});
+    m.waiting.assign(static_cast<std::size_t>(count), 0);
     std::unordered_map<int, nav_detail::OpenTilePtr> openSea;
-    for (int i : todo) {
-        const int kind = nav_detail::OpenClass(c, in, i % c.tilesX, i / c.tilesX);
-        if (kind < 0) continue;
-        auto [at, first] = openSea.try_emplace(kind);
-        if (first) at->second = nav_detail::BuildOpenTile(c, in, i % c.tilesX, i / c.tilesX, log);
-        open[static_cast<std::size_t>(i)] = at->second.get();
+    std::vector<int> placed;
+    reused = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (cache.Find(m.keys[at], m.built[at])) {
+            ++reused;
+            continue;
+        }
+        const int tx = i % c.tilesX, tz = i / c.tilesX;
+        const int kind = nav_detail::OpenClass(c, m.input, tx, tz);
+        if (kind < 0) {
+            m.waiting[at] = 1;
+            ++m.waitingCount;
+            continue;
+        }
+        auto [copy, first] = openSea.try_emplace(kind);
+        if (first) copy->second = nav_detail::BuildOpenTile(c, m.input, tx, tz, log);
+        if (copy->second) m.built[at] = nav_detail::PlaceOpenTile(c, *copy->second, tx, tz, log);
+        placed.push_back(i);
     }
-    threads = std::clamp(threads, 1, std::max(1, static_cast<int>(todo.size())));
-    std::vector<nav_detail::BuildLog> logs(static_cast<std::size_t>(threads));
-    std::vector<char> failed(static_cast<std::size_t>(count));
-    std::atomic<int> next{0};
+    if (!log.errors.empty()) return;
+    // Before the mesh takes the tiles: it writes its links into their data.
+    for (int i : placed)
+        cache.Keep(m.keys[static_cast<std::size_t>(i)], m.built[static_cast<std::size_t>(i)]);
+}
+
+// Builds `todo` (tile indices) on up to `threads` workers into the mesh; what built without an
+// error is kept for later builds, and what failed holds no water.
+void BuildOnWorkers(nav_detail::Mesh& m, const std::vector<int>& todo, nav_detail::TileCache& cache,
+                    nav_detail::BuildLog& log) {
+    const nav_detail::Config& c = m.config;
     const int jobs = static_cast<int>(todo.size());
+    const int threads = std::clamp(m.threads, 1, std::max(1, jobs));
+    std::vector<nav_detail::BuildLog> logs(static_cast<std::size_t>(threads));
+    std::vector<char> failed(todo.size());
+    std::atomic<int> next{0};
     auto work = [&](nav_detail::BuildLog& own) {
         for (int j = next++; j < jobs; j = next++) {
             const int i = todo[static_cast<std::size_t>(j)];
-            const int tx = i % c.tilesX, tz = i / c.tilesX;
             const std::size_t errors = own.errors.size();
-            const nav_detail::OpenTile* copy = open[static_cast<std::size_t>(i)];
-            tiles[static_cast<std::size_t>(i)] =
-                copy ? nav_detail::PlaceOpenTile(c, *copy, tx, tz, own)
-                     : nav_detail::BuildTile(c, in, tx, tz, own);
-            failed[static_cast<std::size_t>(i)] = own.errors.size() != errors;
+            m.built[static_cast<std::size_t>(i)] =
+                nav_detail::BuildTile(c, m.input, i % c.tilesX, i / c.tilesX, own);
+            failed[static_cast<std::size_t>(j)] = own.errors.size() != errors;
         }
     };
     std::vector<std::thread> pool;
@@ -114,12 +137,51 @@ std::vector<nav_detail::TileData> BuildTiles(const nav_detail::Config& c,
         t.join();
     for (const nav_detail::BuildLog& l : logs)
         log.errors.insert(log.errors.end(), l.errors.begin(), l.errors.end());
-    // Before the mesh takes the tiles: it writes its links into their data.
-    for (int i : todo) {
-        if (!failed[static_cast<std::size_t>(i)])
-            cache.Keep(keys[static_cast<std::size_t>(i)], tiles[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < todo.size(); ++j) {
+        const auto at = static_cast<std::size_t>(todo[j]);
+        m.waiting[at] = 0;
+        --m.waitingCount;
+        if (failed[j]) {
+            nav_detail::FreeTile(m.built[at]);
+        } else {
+            cache.Keep(m.keys[at], m.built[at]);
+        }
     }
-    return tiles;
+}
+
+// Puts the library's mesh together from the tiles built so far. They join in grid order
+// whatever was built when, so each polygon's links come in the order the whole mesh has them,
+// and a search over tiles all built goes exactly as it would over the whole mesh.
+bool Assemble(nav_detail::Mesh& m, const dtNavMeshParams& params, nav_detail::BuildLog& log) {
+    dtFreeNavMeshQuery(m.query);
+    dtFreeNavMesh(m.nav);
+    m.query = dtAllocNavMeshQuery();
+    m.nav = dtAllocNavMesh();
+    m.tiles = m.polygons = 0;
+    m.digest = 0;
+    if (!m.nav || !m.query) {
+        log.errors.emplace_back("out of memory");
+        return false;
+    }
+    if (dtStatusFailed(m.nav->init(&params))) {
+        log.errors.emplace_back("the tile grid was refused");
+        return false;
+    }
+    for (nav_detail::TileData& t : m.built) {
+        if (!t.data) continue;
+        if (dtStatusFailed(m.nav->addTile(t.data, t.size, 0, 0, nullptr))) {
+            nav_detail::FreeTile(t);
+            log.errors.emplace_back("a tile was refused by the mesh");
+            continue;
+        }
+        ++m.tiles;
+        m.polygons += t.polygons;
+    }
+    if (dtStatusFailed(m.query->init(m.nav, kQueryNodes))) {
+        log.errors.emplace_back("out of memory");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -160,11 +222,16 @@ std::uint64_t NavMeshSurface::fingerprint() const {
     return mesh_->digest;
 }
 
+int NavMeshSurface::waitingTileCount() const {
+    return mesh_ ? mesh_->waitingCount : 0;
+}
+
 bool NavMeshSurface::BuildNavMesh() {
     Clear();
     reusedTiles_ = 0;
-    auto refuse = [](const std::string& why) {
+    auto refuse = [this](const std::string& why) {
         Log::Error("Navigation mesh not built: " + why);
+        mesh_.reset();
         return false;
     };
     if (std::string why = Check(settings); !why.empty()) return refuse(why);
@@ -175,49 +242,65 @@ bool NavMeshSurface::BuildNavMesh() {
     c.maxPolysPerTile = 1 << polyBits;
 
     auto mesh = std::make_unique<nav_detail::Mesh>();
-    mesh->nav = dtAllocNavMesh();
-    mesh->query = dtAllocNavMeshQuery();
-    if (!mesh->nav || !mesh->query) return refuse("out of memory");
-    dtNavMeshParams params{};
-    params.orig[0] = c.origin.x;
-    params.orig[1] = c.keelY;
-    params.orig[2] = c.origin.y;
-    params.tileWidth = params.tileHeight = c.tileWorld;
-    params.maxTiles = c.tilesX * c.tilesZ;
-    params.maxPolys = c.maxPolysPerTile;
-    if (dtStatusFailed(mesh->nav->init(&params))) return refuse("the tile grid was refused");
-
-    const nav_detail::SceneInput in = nav_detail::Gather(world_, c);
-    const int threads = settings.threads > 0 ? settings.threads : WorkerCount();
+    mesh->config = c;
+    mesh->threads = settings.threads > 0 ? settings.threads : WorkerCount();
+    mesh->input = nav_detail::Gather(world_, c);
     nav_detail::BuildLog log;
-    std::vector<nav_detail::TileData> tiles =
-        BuildTiles(c, in, threads, *cache_, reusedTiles_, log);
+    PlanTiles(*mesh, *cache_, reusedTiles_, log);
     cache_->EndBuild();
-
-    // Tiles join in grid order, so the mesh comes out the same whatever the thread count.
-    for (nav_detail::TileData& t : tiles) {
-        if (!t.data) continue;
-        if (dtStatusFailed(mesh->nav->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            nav_detail::FreeTile(t);
-            log.errors.emplace_back("a tile was refused by the mesh");
-            continue;
-        }
-        ++mesh->tiles;
-        mesh->polygons += t.polygons;
-    }
-    for (const std::string& e : log.errors)
-        Log::Error("Navigation mesh: " + e);
-    if (!log.errors.empty()) return refuse("the build failed");
-    if (mesh->polygons == 0) return refuse("no open water in the area");
-    if (dtStatusFailed(mesh->query->init(mesh->nav, kQueryNodes))) return refuse("out of memory");
-
     mesh->surfaceY = c.keelY + c.ch;
     mesh->seaLevel = settings.seaLevel;
     mesh->ch = c.ch;
     mesh->snap = std::max(settings.snapDistance, 0.f);
     mesh->reach = glm::length(settings.areaSize);
     mesh_ = std::move(mesh);
+    // No water yet in what was built: whether there is any is known only from the rest.
+    const bool dry = std::none_of(mesh_->built.begin(), mesh_->built.end(),
+                                  [](const nav_detail::TileData& t) { return t.polygons > 0; });
+    if (dry && log.errors.empty()) {
+        std::vector<int> all;
+        for (int i = 0; i < c.tilesX * c.tilesZ; ++i) {
+            if (mesh_->waiting[static_cast<std::size_t>(i)]) all.push_back(i);
+        }
+        BuildOnWorkers(*mesh_, all, *cache_, log);
+    }
+    if (log.errors.empty()) Assemble(*mesh_, Params(c), log);
+    for (const std::string& e : log.errors)
+        Log::Error("Navigation mesh: " + e);
+    if (!log.errors.empty()) return refuse("the build failed");
+    if (mesh_->polygons == 0 && mesh_->waitingCount == 0)
+        return refuse("no open water in the area");
     return true;
+}
+
+void NavMeshSurface::BuildAllTiles() {
+    if (!mesh_ || mesh_->waitingCount == 0) return;
+    std::vector<int> all;
+    for (std::size_t i = 0; i < mesh_->waiting.size(); ++i) {
+        if (mesh_->waiting[i]) all.push_back(static_cast<int>(i));
+    }
+    BuildWaiting(std::move(all));
+}
+
+void NavMeshSurface::BuildWaiting(std::vector<int> tiles) {
+    if (!mesh_) return;
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    std::erase_if(tiles, [&](int i) { return !mesh_->waiting[static_cast<std::size_t>(i)]; });
+    if (tiles.empty()) return;
+    nav_detail::BuildLog log;
+    BuildOnWorkers(*mesh_, tiles, *cache_, log);
+    for (const std::string& e : log.errors)
+        Log::Error("Navigation mesh: " + e + " (the tile holds no water)");
+    nav_detail::BuildLog joined;
+    if (!Assemble(*mesh_, Params(mesh_->config), joined)) {
+        for (const std::string& e : joined.errors)
+            Log::Error("Navigation mesh: " + e);
+        mesh_.reset();
+        return;
+    }
+    for (const std::string& e : joined.errors)
+        Log::Error("Navigation mesh: " + e);
 }
 
 }  // namespace dm

@@ -20,14 +20,22 @@
 // with bit i for area i (areas past kNavAreaCount do not exist: the mask's high bits are
 // ignored).
 //
-// The sea is built in square tiles (tileSize cells each) on as many threads as the process
-// has cores, and the tiles of open sea are built once and repeated, so a 20 km level builds
-// in a fraction of a second. Tiles are kept from one build to the next: a tile whose inputs
-// (the settings, and what reaches into it) have not changed is taken as it was, byte for
-// byte what building it again would give. A build that fails is logged and leaves no mesh.
+// The sea is built in square tiles (tileSize cells each), and the tiles of open sea are built
+// once and repeated, so a 20 km level builds in a fraction of a second. Tiles are kept from
+// one build to the next: a tile whose inputs (the settings, and what reaches into it) have
+// not changed is taken as it was, byte for byte what building it again would give.
+//
+// The tiles along a coast cost the most, and a route looks at few of them: they wait until a
+// query first looks at them (or BuildAllTiles), and are then built from what BuildNavMesh saw,
+// on as many threads as the process has cores. A query keeps building the tiles it looked at
+// and asking again until it has looked at none still waiting, and as the mesh is put together
+// in the same order either way, every answer is the one the whole mesh gives. A build that
+// fails is logged and leaves no mesh; a waiting tile that fails to build is logged and holds
+// no water.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/World.h"
 #include "math/Types.h"
@@ -80,13 +88,17 @@ public:
     bool BuildNavMesh();
     void Clear();
     bool hasNavMesh() const;
+    // Builds every tile still waiting: the whole mesh, as a check or a benchmark wants it.
+    void BuildAllTiles();
+    // Tiles built so far with water in them, their polygons, and the tiles still waiting.
     int tileCount() const;
     int polygonCount() const;
+    int waitingTileCount() const;
     // Drops every tile kept from earlier builds: the next build starts afresh.
     void ForgetKeptTiles();
     // Tiles of the last build taken from earlier builds instead of built.
     int reusedTileCount() const { return reusedTiles_; }
-    // A digest of the mesh's tiles: equal meshes give equal digests (0 without a mesh).
+    // A digest of the tiles built so far: equal meshes give equal digests (0 without a mesh).
     std::uint64_t fingerprint() const;
 
     // The corners from `from` to `to` over areas in `areaMask`, both snapped to the water
@@ -96,6 +108,10 @@ public:
     bool CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path);
 
 private:
+    // Builds these waiting tiles (tile indices), keeps them for later builds, and puts the
+    // mesh together again with them.
+    void BuildWaiting(std::vector<int> tiles);
+
     World& world_;
     std::unique_ptr<nav_detail::Mesh> mesh_;
     std::unique_ptr<nav_detail::TileCache> cache_;

@@ -66,13 +66,66 @@ dtPolyRef NearestReached(const dtNavMeshQuery& query, const Point& target, Point
     return best;
 }
 
-}  // namespace
+// The waiting tiles a query has looked at, by tile index: its answer is the whole mesh's only
+// when there are none.
+class Looked {
+public:
+    explicit Looked(const nav_detail::Mesh& m) : m_(m) {}
+    bool any() const { return !tiles.empty(); }
+    std::vector<int> tiles;
 
-bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMask,
-                                   NavMeshPath& path) {
-    path.Clear();
-    if (!mesh_) return false;
-    nav_detail::Mesh& m = *mesh_;
+    // A search for the water nearest `p` within `reach` reads every tile its box touches.
+    void Box(const Point& p, float reach) {
+        const nav_detail::Config& c = m_.config;
+        auto tile = [&](float at, float origin) {
+            return static_cast<int>(std::floor((at - origin) / c.tileWorld));
+        };
+        const int x0 = std::max(tile(p[0] - reach, c.origin.x), 0);
+        const int x1 = std::min(tile(p[0] + reach, c.origin.x), c.tilesX - 1);
+        const int z0 = std::max(tile(p[2] - reach, c.origin.y), 0);
+        const int z1 = std::min(tile(p[2] + reach, c.origin.y), c.tilesZ - 1);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x)
+                Tile(x, z);
+        }
+    }
+    // A polygon the search went on from: across an edge on its tile's side it would have gone
+    // into the tile there, had that been built.
+    void Edges(dtPolyRef ref) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        m_.nav->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        for (int j = 0; j < poly->vertCount; ++j) {
+            if (!(poly->neis[j] & DT_EXT_LINK)) continue;
+            static constexpr int kStep[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                                {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+            const int side = poly->neis[j] & 0xff;
+            if (side >= 8) continue;
+            Tile(tile->header->x + kStep[side][0], tile->header->y + kStep[side][1]);
+        }
+    }
+    // Every polygon the last search reached: those it went on from, and those it only came to
+    // (the library does not tell them apart once a polygon is opened again).
+    void Searched(const dtNavMeshQuery& query) {
+        const dtNodePool* pool = query.getNodePool();
+        for (int i = 1; i <= pool->getNodeCount(); ++i) {
+            const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned>(i));
+            if (node && node->id && (node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED)))
+                Edges(node->id);
+        }
+    }
+
+private:
+    void Tile(int tx, int tz) {
+        if (m_.Waiting(tx, tz)) tiles.push_back(tx + tz * m_.config.tilesX);
+    }
+    const nav_detail::Mesh& m_;
+};
+
+// The path over the tiles built so far; when the search looked at a tile still waiting, `looked`
+// says which, and the answer is to be asked again once they are built.
+bool Ask(nav_detail::Mesh& m, const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path,
+         Looked& looked) {
     dtNavMeshQuery& query = *m.query;
 
     dtQueryFilter filter;
@@ -82,6 +135,9 @@ bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMas
     const Point start{from.x, m.surfaceY, from.z};
     const Point end{to.x, m.surfaceY, to.z};
 
+    looked.Box(start, m.snap);
+    looked.Box(end, m.snap);
+    if (looked.any()) return false;
     Point startPos{};
     const dtPolyRef startRef = Snap(query, filter, start, m.snap, high, startPos);
     if (!startRef) return false;
@@ -91,6 +147,8 @@ bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMas
     dtPolyRef endRef = Snap(query, filter, end, m.snap, high, endPos);
     bool partial = endRef == 0;
     for (float reach = m.snap * kWiden; !endRef; reach *= kWiden) {
+        looked.Box(end, reach);
+        if (looked.any()) return false;
         endRef = Snap(query, filter, end, reach, high, endPos);
         if (reach > m.reach) break;
     }
@@ -104,11 +162,17 @@ bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMas
     Point normal{};
     dtStatus status = query.raycast(startRef, startPos.data(), endPos.data(), &filter, &hit,
                                     normal.data(), polys.data(), &count, kMaxPolys);
+    // A line stopped at a tile's side may only have met a tile not built yet.
+    if (dtStatusSucceed(status) && hit != FLT_MAX && count > 0)
+        looked.Edges(polys[static_cast<std::size_t>(count - 1)]);
+    if (looked.any()) return false;
     const bool clear = !partial && dtStatusSucceed(status) && hit == FLT_MAX && count > 0 &&
                        !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
     if (!clear) {
         status = query.findPath(startRef, endRef, startPos.data(), endPos.data(), &filter,
                                 polys.data(), &count, kMaxPolys);
+        looked.Searched(query);
+        if (looked.any()) return false;
         if (dtStatusFailed(status) || count == 0) return false;
     }
     if (dtStatusDetail(status, DT_PARTIAL_RESULT)) {
@@ -120,6 +184,8 @@ bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMas
         if (best && best != polys[static_cast<std::size_t>(count - 1)]) {
             status = query.findPath(startRef, best, startPos.data(), nearest.data(), &filter,
                                     polys.data(), &count, kMaxPolys);
+            looked.Searched(query);
+            if (looked.any()) return false;
             if (dtStatusFailed(status) || count == 0) return false;
         }
         // With nothing better found the straight path clamps the end to the last polygon.
@@ -151,6 +217,20 @@ bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMas
     }
     path.status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
     return !path.corners.empty();
+}
+
+}  // namespace
+
+bool NavMeshSurface::CalculatePath(const Vec3& from, const Vec3& to, int areaMask,
+                                   NavMeshPath& path) {
+    for (;;) {
+        path.Clear();
+        if (!mesh_) return false;
+        Looked looked(*mesh_);
+        const bool found = Ask(*mesh_, from, to, areaMask, path, looked);
+        if (!looked.any()) return found;
+        BuildWaiting(std::move(looked.tiles));
+    }
 }
 
 }  // namespace dm

@@ -222,5 +222,28 @@ TEST_F(NavTest, ABuildThatCannotRunLeavesNoMeshAndSaysWhy) {
     }));
 }
 
+// Every tile reaches land, so none is built until asked: whether any water is left is only
+// known from building them all, which the build does at once.
+TEST_F(NavTest, ASeaAllUnderLandIsNoMeshAndOneWithAPoolIs) {
+    Object("land").AddComponent<BoxCollider>(Vec3(2400, 60, 2400), Vec3(0, -10, 0));
+    EXPECT_FALSE(nav.BuildNavMesh());
+    EXPECT_FALSE(nav.hasNavMesh());
+    const auto& log = world().logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("no open water") != std::string::npos;
+    }));
+
+    world().Find("land")->SetActive(false);
+    // Land all round a pool 400 m wide in the middle.
+    Object("west", {-700, 0, 0}).AddComponent<BoxCollider>(Vec3(1000, 60, 2400), Vec3(0, -10, 0));
+    Object("east", {700, 0, 0}).AddComponent<BoxCollider>(Vec3(1000, 60, 2400), Vec3(0, -10, 0));
+    Object("south", {0, 0, -700}).AddComponent<BoxCollider>(Vec3(400, 60, 1000), Vec3(0, -10, 0));
+    Object("north", {0, 0, 700}).AddComponent<BoxCollider>(Vec3(400, 60, 1000), Vec3(0, -10, 0));
+    ASSERT_TRUE(nav.BuildNavMesh());
+    EXPECT_EQ(nav.waitingTileCount(), 0);
+    EXPECT_GT(nav.polygonCount(), 0);
+    EXPECT_FALSE(Path({-100, 0, -100}, {100, 0, 100}).corners.empty());
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -9,7 +9,8 @@ namespace dm::test {
 namespace {
 
 // Tiles kept from an earlier build must give the mesh a build from nothing gives: the same
-// bytes in every tile and the same answer to every query.
+// bytes in every tile and the same answer to every query. So must a mesh whose coast tiles are
+// built only as the queries look at them.
 
 // Corners and status of paths between points spread over the sea, the test's "answers".
 std::vector<NavMeshPath> Answers(NavMeshSurface& surface) {
@@ -48,9 +49,11 @@ TEST_P(TileReuse, ABuildFromKeptTilesEqualsAFreshBuild) {
     Object("buoy", {400, 0, -400}).AddComponent<NavMeshObstacle>(60.f);
     ASSERT_TRUE(nav.BuildNavMesh());
     EXPECT_EQ(nav.reusedTileCount(), 0);
+    nav.BuildAllTiles();  // all kept
 
     GetParam().apply(*this);
     ASSERT_TRUE(nav.BuildNavMesh());
+    nav.BuildAllTiles();
     const int tiles = nav.tileCount();
     switch (GetParam().reuse) {
         case Reuse::All:
@@ -70,10 +73,13 @@ TEST_P(TileReuse, ABuildFromKeptTilesEqualsAFreshBuild) {
     NavMeshSurface fresh(world(), nav.settings);  // nothing kept yet
     ASSERT_TRUE(fresh.BuildNavMesh());
     EXPECT_EQ(fresh.reusedTileCount(), 0);
+    EXPECT_GT(fresh.waitingTileCount(), 0);  // the island's and the buoy's
+    ExpectSameAnswers(Answers(fresh), keptAnswers);
+    fresh.BuildAllTiles();
+    EXPECT_EQ(fresh.waitingTileCount(), 0);
     EXPECT_EQ(fresh.tileCount(), tiles);
     EXPECT_EQ(fresh.polygonCount(), nav.polygonCount());
     EXPECT_EQ(fresh.fingerprint(), kept);
-    ExpectSameAnswers(Answers(fresh), keptAnswers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +115,7 @@ TEST_F(NavTest, NoMeshNoFingerprint) {
 TEST_F(NavTest, ALayoutBuiltBeforeIsTakenBackAfterAnother) {
     GameObject& island = BoxIsland();
     ASSERT_TRUE(nav.BuildNavMesh());
+    nav.BuildAllTiles();
     const std::uint64_t first = nav.fingerprint();
     island.SetActive(false);
     ASSERT_TRUE(nav.BuildNavMesh());
