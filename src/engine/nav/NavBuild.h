@@ -3,13 +3,13 @@
 // data, and the build of one tile from it.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "math/Types.h"
 
 class rcContext;
-struct rcHeightfield;
 
 namespace dm {
 class World;
@@ -17,6 +17,8 @@ struct NavMeshBuildSettings;
 }  // namespace dm
 
 namespace dm::nav_detail {
+
+class TileField;
 
 // The build's numbers, worked out once from the settings.
 struct Config {
@@ -34,6 +36,20 @@ struct Config {
     int maxPolysPerTile = 1 << 14;
 };
 
+// A big mesh's triangles (first indices into its `tris`) that each tile's stamp may use, in
+// the mesh's order: tile after tile in one list, so sharing out a mesh allocates twice, not
+// once a tile. Empty for small shapes, which are looked at whole.
+struct TileShares {
+    std::vector<int> first;  // by tile index, and one past the last: where its share starts
+    std::vector<int> tris;
+
+    bool empty() const { return first.empty(); }
+    std::span<const int> of(int tile) const {
+        const auto t = static_cast<std::size_t>(tile);
+        return {tris.data() + first[t], static_cast<std::size_t>(first[t + 1] - first[t])};
+    }
+};
+
 // A static collider as triangles. A closed shape is solid between its lowest and highest
 // surface in every column; an open one (`fillDown`) is land from its lowest vertex up.
 struct Solid {
@@ -45,10 +61,8 @@ struct Solid {
     // convex footprint (x, z corners in order), so it is stamped row by row without the
     // rasterizer. Empty for any other shape.
     std::vector<Vec2> upright;
-    // A big mesh's triangles (first indices into `tris`) that a tile's stamp may use, by tile
-    // index, in the mesh's order: a landscape spans many tiles, and each tile has only its
-    // own share looked at. Empty for small shapes, which are looked at whole.
-    std::vector<std::vector<int>> trisByTile;
+    // A landscape spans many tiles, and each tile has only its own share looked at.
+    TileShares trisByTile;
 };
 
 // Scratch cell height for stamping a solid: tall ones (mountains) get coarser heights so
@@ -114,7 +128,7 @@ TileData BuildTile(const Config& c, const SceneInput& in, int tx, int tz, BuildL
 // the keel covers all of it, high enough everywhere to block the water.
 bool WhollyUnderLand(const Config& c, const SceneInput& in, int tx, int tz);
 // Stamps solid `s` into the height field of tile `tile` (tx + tz * tilesX).
-void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
+void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, TileField& hf,
                 BuildLog& log);
 
 // Most of a level is open sea, and every tile of it comes out the same, counted from its own

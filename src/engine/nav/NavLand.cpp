@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +44,7 @@ int WaterTop(const Config& c, float fieldBottom) {
 // reaches into the box is shared by exactly two triangles wound alike (so the sheet neither
 // ends nor folds back), and the box's middle lies on one of them. A box inside the sheet is
 // then wholly covered, so every cell of it is covered by some triangle with room to spare.
-bool CoversHigh(const Solid& s, const std::vector<int>& tris, const Box2& box, float blockedFrom) {
+bool CoversHigh(const Solid& s, std::span<const int> tris, const Box2& box, float blockedFrom) {
     auto vertex = [&s](int i) { return &s.verts[3 * static_cast<std::size_t>(i)]; };
     // Corners are told apart by where they are, not by their index: a mesh built fan by fan
     // may give neighbouring triangles corners of their own at the same place.
@@ -118,8 +119,7 @@ bool WhollyUnderLand(const Config& c, const SceneInput& in, int tx, int tz) {
             if (walkableTop + 2 <= top) {
                 // A cell more than needed: the roofs pass through the stamp's rounding first.
                 const float blockedFrom = bmin[1] + static_cast<float>(walkableTop + 3) * c.ch;
-                if (CoversHigh(s, s.trisByTile[static_cast<std::size_t>(tile)], box, blockedFrom))
-                    return true;
+                if (CoversHigh(s, s.trisByTile.of(tile), box, blockedFrom)) return true;
             }
         }
         ++before;

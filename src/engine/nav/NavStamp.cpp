@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nav/NavBuild.h"
+#include "nav/NavField.h"
 
 namespace dm::nav_detail {
 
@@ -39,7 +40,7 @@ void ClipToSlab(const std::vector<Vec2>& in, int axis, float lo, float hi, std::
 // An upright box needs no rasterizing: each row of cells its footprint crosses is one run of
 // columns, solid from its bottom to its top. A sandbox chart of kilometre-long blocks lying
 // over each other would otherwise have every block's faces clipped cell by cell in every tile.
-void StampUpright(rcContext& ctx, const Config& c, const Solid& s, rcHeightfield& hf) {
+void StampUpright(const Config& c, const Solid& s, TileField& hf) {
     if (s.max.y < hf.bmin[1] || s.min.y > hf.bmax[1]) return;
     const int top = static_cast<int>(std::ceil((hf.bmax[1] - hf.bmin[1]) / c.ch));
     const int smin =
@@ -62,10 +63,8 @@ void StampUpright(rcContext& ctx, const Config& c, const Solid& s, rcHeightfield
         const int x0 = std::max(0, static_cast<int>(std::floor((lo - hf.bmin[0]) / c.cs)));
         const int x1 =
             std::min(hf.width - 1, static_cast<int>(std::floor((hi - hf.bmin[0]) / c.cs)));
-        for (int x = x0; x <= x1; ++x) {
-            rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
-                      static_cast<unsigned short>(smax), RC_NULL_AREA, 1);
-        }
+        for (int x = x0; x <= x1; ++x)
+            hf.Add(x, z, smin, smax, RC_NULL_AREA, 1);
     }
 }
 
@@ -75,15 +74,15 @@ void StampUpright(rcContext& ctx, const Config& c, const Solid& s, rcHeightfield
 // of a walkable span's top; one at least two cells above the highest of them is blocked
 // whatever its height, and stays blocked: later solids add blocked spans only, and nothing
 // after the stamps reads the height of a blocked span.
-float BlockedFrom(const Config& c, const Solid& s, const rcHeightfield& hf, int x0, int z0, int x1,
+float BlockedFrom(const Config& c, const Solid& s, const TileField& hf, int x0, int z0, int x1,
                   int z1) {
     if (s.min.y > hf.bmin[1]) return INFINITY;  // not from the floor: its roofs are read
     int walkableTop = 0;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            for (const rcSpan* span = hf.spans[x + z * hf.width]; span; span = span->next) {
-                if (span->area != RC_NULL_AREA)
-                    walkableTop = std::max(walkableTop, static_cast<int>(span->smax));
+            for (int i = hf.First(x, z); i >= 0; i = hf.span(i).next) {
+                if (hf.span(i).area != RC_NULL_AREA)
+                    walkableTop = std::max(walkableTop, static_cast<int>(hf.span(i).smax));
             }
         }
     }
@@ -93,7 +92,7 @@ float BlockedFrom(const Config& c, const Solid& s, const rcHeightfield& hf, int 
 
 // Stamps a solid into `hf` as one span per column it covers: the solid is rasterized on its
 // own into a scratch field over its footprint, whose spans per column are then joined.
-void Stamp(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
+void Stamp(rcContext& ctx, const Config& c, const Solid& s, int tile, TileField& hf,
            BuildLog& log) {
     const int x0 = std::max(0, static_cast<int>(std::floor((s.min.x - hf.bmin[0]) / c.cs)));
     const int z0 = std::max(0, static_cast<int>(std::floor((s.min.z - hf.bmin[2]) / c.cs)));
@@ -139,7 +138,7 @@ void Stamp(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfi
         for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3)
             look(t);
     } else {
-        const std::vector<int>& share = s.trisByTile[static_cast<std::size_t>(tile)];
+        const std::span<const int> share = s.trisByTile.of(tile);
         tris.reserve(3 * share.size());
         for (int t : share)
             look(static_cast<std::size_t>(t));
@@ -194,20 +193,19 @@ void Stamp(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfi
                 std::clamp(static_cast<int>(std::floor((bottom - hf.bmin[1]) / c.ch)), 0, top - 1);
             const int smax =
                 std::clamp(static_cast<int>(std::ceil((roof - hf.bmin[1]) / c.ch)), smin + 1, top);
-            rcAddSpan(&ctx, hf, x0 + x, z0 + z, static_cast<unsigned short>(smin),
-                      static_cast<unsigned short>(smax), RC_NULL_AREA, 1);
+            hf.Add(x0 + x, z0 + z, smin, smax, RC_NULL_AREA, 1);
         }
     }
 }
 
 }  // namespace
 
-void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, rcHeightfield& hf,
+void StampSolid(rcContext& ctx, const Config& c, const Solid& s, int tile, TileField& hf,
                 BuildLog& log) {
     if (s.upright.empty()) {
         Stamp(ctx, c, s, tile, hf, log);
     } else {
-        StampUpright(ctx, c, s, hf);
+        StampUpright(c, s, hf);
     }
 }
 
@@ -228,35 +226,46 @@ float DeepestThatCounts(const Config& c, const Solid& s) {
 void ShareOutByTile(const Config& c, Solid& s) {
     constexpr std::size_t kShareFrom = 256;  // triangles
     if (s.tris.size() / 3 < kShareFrom) return;
-    s.trisByTile.assign(static_cast<std::size_t>(c.tilesX * c.tilesZ), {});
     const float deepest = DeepestThatCounts(c, s);
     float bmin[3], bmax[3];
     ReadBounds(c, 0, 0, bmin, bmax);
     const Vec2 reach(bmax[0] - bmin[0], bmax[2] - bmin[2]);  // of a tile's read bounds
-    for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
-        Vec2 lo(INFINITY), hi(-INFINITY);
-        float top = -INFINITY;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const float* v = &s.verts[3 * static_cast<std::size_t>(s.tris[t + k])];
-            lo = glm::min(lo, Vec2(v[0], v[2]));
-            hi = glm::max(hi, Vec2(v[0], v[2]));
-            top = std::max(top, v[1]);
+    // Calls `take(tile, t)` for each tile triangle t may count in, triangle after triangle.
+    auto share = [&](auto&& take) {
+        for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
+            Vec2 lo(INFINITY), hi(-INFINITY);
+            float top = -INFINITY;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const float* v = &s.verts[3 * static_cast<std::size_t>(s.tris[t + k])];
+                lo = glm::min(lo, Vec2(v[0], v[2]));
+                hi = glm::max(hi, Vec2(v[0], v[2]));
+                top = std::max(top, v[1]);
+            }
+            if (top < deepest) continue;
+            // The tiles whose read bounds, a cell wider each way, it overlaps: a few more than
+            // the stamp takes, never fewer; the stamp sorts them out.
+            const Vec2 from = (lo - Vec2(bmin[0], bmin[2]) - reach - Vec2(c.cs)) / c.tileWorld;
+            const Vec2 to = (hi - Vec2(bmin[0], bmin[2]) + Vec2(c.cs)) / c.tileWorld;
+            const int tx0 = std::max(0, static_cast<int>(std::floor(from.x)));
+            const int tz0 = std::max(0, static_cast<int>(std::floor(from.y)));
+            const int tx1 = std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x)));
+            const int tz1 = std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)));
+            for (int tz = tz0; tz <= tz1; ++tz) {
+                for (int tx = tx0; tx <= tx1; ++tx)
+                    take(static_cast<std::size_t>(tx + tz * c.tilesX), static_cast<int>(t));
+            }
         }
-        if (top < deepest) continue;
-        // The tiles whose read bounds, a cell wider each way, it overlaps: a few more than the
-        // stamp takes, never fewer; the stamp sorts them out.
-        const Vec2 from = (lo - Vec2(bmin[0], bmin[2]) - reach - Vec2(c.cs)) / c.tileWorld;
-        const Vec2 to = (hi - Vec2(bmin[0], bmin[2]) + Vec2(c.cs)) / c.tileWorld;
-        const int tx0 = std::max(0, static_cast<int>(std::floor(from.x)));
-        const int tz0 = std::max(0, static_cast<int>(std::floor(from.y)));
-        const int tx1 = std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x)));
-        const int tz1 = std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)));
-        for (int tz = tz0; tz <= tz1; ++tz) {
-            for (int tx = tx0; tx <= tx1; ++tx)
-                s.trisByTile[static_cast<std::size_t>(tx + tz * c.tilesX)].push_back(
-                    static_cast<int>(t));
-        }
-    }
+    };
+    // Counted first, then placed: each tile's share keeps the mesh's order.
+    TileShares& out = s.trisByTile;
+    const auto tiles = static_cast<std::size_t>(c.tilesX * c.tilesZ);
+    out.first.assign(tiles + 1, 0);
+    share([&](std::size_t tile, int) { ++out.first[tile + 1]; });
+    for (std::size_t i = 1; i <= tiles; ++i)
+        out.first[i] += out.first[i - 1];
+    out.tris.resize(static_cast<std::size_t>(out.first[tiles]));
+    std::vector<int> next(out.first.begin(), out.first.end() - 1);
+    share([&](std::size_t tile, int t) { out.tris[static_cast<std::size_t>(next[tile]++)] = t; });
 }
 
 }  // namespace dm::nav_detail

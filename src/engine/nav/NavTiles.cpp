@@ -14,6 +14,7 @@
 #include <string>
 
 #include "nav/NavBuild.h"
+#include "nav/NavField.h"
 
 namespace dm::nav_detail {
 
@@ -65,9 +66,7 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
     float bmin[3], bmax[3];
     ReadBounds(c, tx, tz, bmin, bmax);
 
-    RcPtr<rcHeightfield> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cells, cells, bmin, bmax, c.cs, c.ch))
-        return fail("out of memory for the height field");
+    TileField hf(cells, cells, bmin, bmax, c.cs, c.ch);
 
     // The water: the sea's rectangle at keel depth, cut to this tile.
     const float x0 = std::max(c.seaMin.x, bmin[0]), x1 = std::min(c.seaMax.x, bmax[0]);
@@ -76,37 +75,38 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
     if (x0 == bmin[0] && x1 == bmax[0] && z0 == bmin[2] && z1 == bmax[2]) {
         // Sea over the whole tile: every column gets the one span the rasterizer would give
         // the flat water there, without clipping the two triangles cell by cell.
-        const float y = c.keelY - hf->bmin[1], ich = 1.0f / hf->ch;
+        const float y = c.keelY - bmin[1], ich = 1.0f / c.ch;
         const int low = std::clamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT);
         const int high =
             std::clamp(static_cast<int>(std::ceil(y * ich)), low + 1, RC_SPAN_MAX_HEIGHT);
-        for (int z = 0; z < cells; ++z) {
-            for (int x = 0; x < cells; ++x) {
-                if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(low),
-                               static_cast<unsigned short>(high), ToRecastArea(0), 1))
-                    return fail("could not rasterize the water");
-            }
-        }
+        hf.FillEvery(low, high, ToRecastArea(0));
     } else {
-        const float water[12] = {x0, c.keelY, z0, x1, c.keelY, z0,
-                                 x1, c.keelY, z1, x0, c.keelY, z1};
+        // Where the sea's edge cuts the tile, the library rasterizes the water's rectangle.
+        RcPtr<rcHeightfield> water(rcAllocHeightfield());
+        if (!water || !rcCreateHeightfield(&ctx, *water, cells, cells, bmin, bmax, c.cs, c.ch))
+            return fail("out of memory for the height field");
+        const float corners[12] = {x0, c.keelY, z0, x1, c.keelY, z0,
+                                   x1, c.keelY, z1, x0, c.keelY, z1};
         const int waterTris[6] = {0, 1, 2, 0, 2, 3};
         const unsigned char waterAreas[2] = {ToRecastArea(0), ToRecastArea(0)};
-        if (!rcRasterizeTriangles(&ctx, water, 4, waterTris, waterAreas, 2, *hf, 1))
+        if (!rcRasterizeTriangles(&ctx, corners, 4, waterTris, waterAreas, 2, *water, 1))
             return fail("could not rasterize the water");
+        for (int z = 0; z < cells; ++z) {
+            for (int x = 0; x < cells; ++x) {
+                for (const rcSpan* s = water->spans[x + z * cells]; s; s = s->next)
+                    hf.Add(x, z, s->smin, s->smax, s->area, 1);
+            }
+        }
     }
 
     for (const Solid& s : in.solids) {
         if (!Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) continue;
-        StampSolid(ctx, c, s, tx + tz * c.tilesX, *hf, log);
+        StampSolid(ctx, c, s, tx + tz * c.tilesX, hf, log);
     }
     // Water with a solid less than a ship's height above it is no water.
-    rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *hf);
-
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *hf, *chf))
+    if (!chf || !hf.Compact(c.walkableHeight, c.walkableClimb, *chf))
         return fail("could not build the compact height field");
-    hf.reset();
 
     // Keep-outs before the erosion, so ships keep their radius from them too.
     for (const KeepOut& k : in.keepOuts) {
@@ -213,8 +213,7 @@ void FreeTile(TileData& t) {
 // (an island, the harbour's land) lies over many tiles of open sea round its coast, or deep
 // under them, where none of its triangles count.
 bool Reaches(const Solid& s, int tx, int tz, const Config& c) {
-    return s.trisByTile.empty() ||
-           !s.trisByTile[static_cast<std::size_t>(tx + tz * c.tilesX)].empty();
+    return s.trisByTile.empty() || !s.trisByTile.of(tx + tz * c.tilesX).empty();
 }
 
 int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
