@@ -13,6 +13,8 @@
 
 namespace dm::nav_detail {
 
+inline constexpr int kQueryNodes = 16384;  // the most polygons a search keeps in mind
+
 struct Mesh {
     dtNavMesh* nav = nullptr;
     dtNavMeshQuery* query = nullptr;

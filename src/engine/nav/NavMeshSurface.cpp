@@ -18,7 +18,6 @@ namespace dm {
 
 namespace {
 
-constexpr int kQueryNodes = 16384;
 constexpr int kRefBits = 22;  // tile and polygon bits of a 32-bit reference; the rest is salt
 
 // Why these settings cannot build, or empty.
@@ -177,7 +176,7 @@ bool Assemble(nav_detail::Mesh& m, const dtNavMeshParams& params, nav_detail::Bu
         ++m.tiles;
         m.polygons += t.polygons;
     }
-    if (dtStatusFailed(m.query->init(m.nav, kQueryNodes))) {
+    if (dtStatusFailed(m.query->init(m.nav, nav_detail::kQueryNodes))) {
         log.errors.emplace_back("out of memory");
         return false;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "nav/NavMeshData.h"
@@ -16,6 +17,7 @@ namespace dm {
 namespace {
 
 constexpr int kMaxPolys = 4096;
+constexpr int kFirstProbe = 64;  // nodes
 constexpr int kMaxCorners = 1024;
 constexpr float kWiden = 8;         // how much further each search for a far-off end looks
 constexpr float kStraight = 0.05f;  // metres off the line that still count as no turn
@@ -122,6 +124,28 @@ private:
     const nav_detail::Mesh& m_;
 };
 
+// Before a search of the whole mesh, the same search cut short, with room for a few nodes and
+// then twice as many each time: up to where its room runs out it goes as the full search
+// does, so the waiting tiles it looks at are ones the full search would look at too. Left to
+// the full search, one whose end lies past a tile not built yet would find no way there and
+// search all the sea, and have every coast tile round it built. False when tiles are wanted.
+bool Probe(const nav_detail::Mesh& m, dtPolyRef from, dtPolyRef to, const Point& fromPos,
+           const Point& toPos, const dtQueryFilter& filter, Looked& looked) {
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    for (int nodes = kFirstProbe; nodes < nav_detail::kQueryNodes; nodes *= 2) {
+        std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> probe(dtAllocNavMeshQuery(),
+                                                                         dtFreeNavMeshQuery);
+        if (!probe || dtStatusFailed(probe->init(m.nav, nodes))) return true;
+        int count = 0;
+        const dtStatus status = probe->findPath(from, to, fromPos.data(), toPos.data(), &filter,
+                                                polys.data(), &count, kMaxPolys);
+        looked.Searched(*probe);
+        if (looked.any()) return false;
+        if (!dtStatusDetail(status, DT_OUT_OF_NODES)) return true;
+    }
+    return true;
+}
+
 // The path over the tiles built so far; when the search looked at a tile still waiting, `looked`
 // says which, and the answer is to be asked again once they are built.
 bool Ask(nav_detail::Mesh& m, const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path,
@@ -169,6 +193,7 @@ bool Ask(nav_detail::Mesh& m, const Vec3& from, const Vec3& to, int areaMask, Na
     const bool clear = !partial && dtStatusSucceed(status) && hit == FLT_MAX && count > 0 &&
                        !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
     if (!clear) {
+        if (!Probe(m, startRef, endRef, startPos, endPos, filter, looked)) return false;
         status = query.findPath(startRef, endRef, startPos.data(), endPos.data(), &filter,
                                 polys.data(), &count, kMaxPolys);
         looked.Searched(query);
@@ -182,6 +207,7 @@ bool Ask(nav_detail::Mesh& m, const Vec3& from, const Vec3& to, int areaMask, Na
         Point nearest{};
         const dtPolyRef best = NearestReached(query, end, nearest);
         if (best && best != polys[static_cast<std::size_t>(count - 1)]) {
+            if (!Probe(m, startRef, best, startPos, nearest, filter, looked)) return false;
             status = query.findPath(startRef, best, startPos.data(), nearest.data(), &filter,
                                     polys.data(), &count, kMaxPolys);
             looked.Searched(query);

@@ -222,6 +222,22 @@ TEST_F(NavTest, ABuildThatCannotRunLeavesNoMeshAndSaysWhy) {
     }));
 }
 
+// A coast tile is built when a route first looks at it: not for routes that pass far off,
+// nor for one that has to find its way round the far side of the sea.
+TEST_F(NavTest, ARouteBuildsOnlyTheTilesOnItsWay) {
+    BoxIsland("west", {-700, 0, -700});
+    BoxIsland("east", {700, 0, 700});
+    ASSERT_TRUE(nav.BuildNavMesh());
+    EXPECT_EQ(nav.waitingTileCount(), 2);
+    EXPECT_FALSE(Path({-700, 0, 700}, {-600, 0, 300}).corners.empty());
+    EXPECT_EQ(nav.waitingTileCount(), 2);
+    EXPECT_FALSE(Path({-700, 0, 700}, {700, 0, 450}).corners.empty());
+    EXPECT_EQ(nav.waitingTileCount(), 1);  // east, passed close by; west still waits
+    const NavMeshPath beside = Path({-700, 0, -450}, {-450, 0, -700});
+    EXPECT_EQ(nav.waitingTileCount(), 0);
+    EXPECT_GE(beside.corners.size(), 3u);  // round the island's corner
+}
+
 // Every tile reaches land, so none is built until asked: whether any water is left is only
 // known from building them all, which the build does at once.
 TEST_F(NavTest, ASeaAllUnderLandIsNoMeshAndOneWithAPoolIs) {
