@@ -37,15 +37,21 @@ struct Config {
 };
 
 // A big mesh's triangles (first indices into its `tris`) that each tile's stamp may use, in
-// the mesh's order: tile after tile in one list, so sharing out a mesh allocates twice, not
-// once a tile. Empty for small shapes, which are looked at whole.
+// the mesh's order: tile after tile in one list, over only the tiles of the grid the mesh lies
+// over, so sharing out a small mesh costs little. Empty for small shapes, which are looked at
+// whole.
 struct TileShares {
-    std::vector<int> first;  // by tile index, and one past the last: where its share starts
+    int tilesX = 0;             // of the whole grid
+    int x0 = 0, z0 = 0, w = 0;  // the tiles it lies over: x0 .. x0 + w - 1, from z0
+    std::vector<int> first;     // by tile of those, and one past the last: where its share starts
     std::vector<int> tris;
 
     bool empty() const { return first.empty(); }
     std::span<const int> of(int tile) const {
-        const auto t = static_cast<std::size_t>(tile);
+        const int x = tile % tilesX - x0, z = tile / tilesX - z0;
+        const int h = w > 0 ? static_cast<int>(first.size() - 1) / w : 0;
+        if (x < 0 || z < 0 || x >= w || z >= h) return {};
+        const auto t = static_cast<std::size_t>(x + z * w);
         return {tris.data() + first[t], static_cast<std::size_t>(first[t + 1] - first[t])};
     }
 };
@@ -94,10 +100,34 @@ struct AreaVolume {
     int area = 0;
 };
 
+// Inputs by tile, each tile's in the inputs' order: those whose x-z box comes near its read
+// bounds — all that overlap them and maybe a few more, so each use still asks Overlaps.
+struct NearTiles {
+    std::vector<int> first;  // by tile index, and one past the last
+    std::vector<int> items;
+
+    // Calls f(i) for input i of `count` that may reach tile `tile`: all of them when no one
+    // has sorted them by tile.
+    template <class F>
+    void Each(int tile, std::size_t count, F&& f) const {
+        if (first.empty()) {
+            for (std::size_t i = 0; i < count; ++i)
+                f(i);
+            return;
+        }
+        const auto t = static_cast<std::size_t>(tile);
+        for (int k = first[t]; k < first[t + 1]; ++k)
+            f(static_cast<std::size_t>(items[static_cast<std::size_t>(k)]));
+    }
+};
+// Sorts x-z boxes (lows and highs) by the tiles they come near.
+NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows, const std::vector<Vec2>& highs);
+
 struct SceneInput {
     std::vector<Solid> solids;
     std::vector<KeepOut> keepOuts;
     std::vector<AreaVolume> volumes;
+    NearTiles solidsNear, keepOutsNear;  // filled by Gather
 };
 
 // The box a tile's height field reads: the tile and its border, from under the keel to over

@@ -243,6 +243,19 @@ SceneInput Gather(const World& world, const Config& c) {
         a.area = v->area;
         in.volumes.push_back(std::move(a));
     }
+    std::vector<Vec2> lows, highs;
+    for (const Solid& s : in.solids) {
+        lows.emplace_back(s.min.x, s.min.z);
+        highs.emplace_back(s.max.x, s.max.z);
+    }
+    in.solidsNear = SortByTile(c, lows, highs);
+    lows.clear();
+    highs.clear();
+    for (const KeepOut& k : in.keepOuts) {
+        lows.push_back(k.center - Vec2(k.radius));
+        highs.push_back(k.center + Vec2(k.radius));
+    }
+    in.keepOutsNear = SortByTile(c, lows, highs);
     return in;
 }
 

@@ -127,16 +127,17 @@ std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in) {
             d.Add(settings);
             d.Add(tx);
             d.Add(tz);
-            for (std::size_t i = 0; i < in.solids.size(); ++i) {
+            const int tile = tx + tz * c.tilesX;
+            in.solidsNear.Each(tile, in.solids.size(), [&](std::size_t i) {
                 const Solid& s = in.solids[i];
                 if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) d.Add(solids[i]);
-            }
+            });
             d.Add(-1);
-            for (std::size_t i = 0; i < in.keepOuts.size(); ++i) {
+            in.keepOutsNear.Each(tile, in.keepOuts.size(), [&](std::size_t i) {
                 const KeepOut& k = in.keepOuts[i];
                 const Vec2 r(k.radius);
                 if (Overlaps(k.center - r, k.center + r, bmin, bmax)) d.Add(keepOuts[i]);
-            }
+            });
             d.Add(-2);
             for (std::size_t i = 0; i < in.volumes.size(); ++i) {
                 const AreaVolume& v = in.volumes[i];

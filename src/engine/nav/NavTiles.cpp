@@ -99,10 +99,12 @@ RcPtr<rcPolyMesh> BuildPolys(const Config& c, const SceneInput& in, int tx, int 
         }
     }
 
-    for (const Solid& s : in.solids) {
-        if (!Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax)) continue;
-        StampSolid(ctx, c, s, tx + tz * c.tilesX, hf, log);
-    }
+    const int tile = tx + tz * c.tilesX;
+    in.solidsNear.Each(tile, in.solids.size(), [&](std::size_t i) {
+        const Solid& s = in.solids[i];
+        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax))
+            StampSolid(ctx, c, s, tile, hf, log);
+    });
     // Water with a solid less than a ship's height above it is no water.
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !hf.Compact(c.walkableHeight, c.walkableClimb, *chf))
@@ -181,6 +183,41 @@ TileData Pack(const Config& c, const rcPolyMesh& pmesh, int tx, int tz, BuildLog
 
 }  // namespace
 
+NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows, const std::vector<Vec2>& highs) {
+    float bmin[3], bmax[3];
+    ReadBounds(c, 0, 0, bmin, bmax);
+    const Vec2 corner(bmin[0], bmin[2]), reach(bmax[0] - bmin[0], bmax[2] - bmin[2]);
+    // The tiles whose read bounds, a cell wider each way, a box overlaps.
+    auto range = [&](std::size_t i, int& x0, int& z0, int& x1, int& z1) {
+        const Vec2 from = (lows[i] - corner - reach - Vec2(c.cs)) / c.tileWorld;
+        const Vec2 to = (highs[i] - corner + Vec2(c.cs)) / c.tileWorld;
+        x0 = std::max(0, static_cast<int>(std::floor(from.x)));
+        z0 = std::max(0, static_cast<int>(std::floor(from.y)));
+        x1 = std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x)));
+        z1 = std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)));
+    };
+    NearTiles out;
+    const auto tiles = static_cast<std::size_t>(c.tilesX * c.tilesZ);
+    out.first.assign(tiles + 1, 0);
+    auto each = [&](auto&& take) {
+        for (std::size_t i = 0; i < lows.size(); ++i) {
+            int x0, z0, x1, z1;
+            range(i, x0, z0, x1, z1);
+            for (int z = z0; z <= z1; ++z) {
+                for (int x = x0; x <= x1; ++x)
+                    take(static_cast<std::size_t>(x + z * c.tilesX), static_cast<int>(i));
+            }
+        }
+    };
+    each([&](std::size_t tile, int) { ++out.first[tile + 1]; });
+    for (std::size_t t = 1; t <= tiles; ++t)
+        out.first[t] += out.first[t - 1];
+    out.items.resize(static_cast<std::size_t>(out.first[tiles]));
+    std::vector<int> next(out.first.begin(), out.first.end() - 1);
+    each([&](std::size_t tile, int i) { out.items[static_cast<std::size_t>(next[tile]++)] = i; });
+    return out;
+}
+
 bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax) {
     return amin.x <= bmax[0] && amax.x >= bmin[0] && amin.y <= bmax[2] && amax.y >= bmin[2];
 }
@@ -219,13 +256,19 @@ bool Reaches(const Solid& s, int tx, int tz, const Config& c) {
 int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
     float bmin[3], bmax[3];
     ReadBounds(c, tx, tz, bmin, bmax);
-    for (const Solid& s : in.solids) {
-        if (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax) && Reaches(s, tx, tz, c))
-            return -1;
-    }
-    for (const KeepOut& k : in.keepOuts) {
-        if (Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax)) return -1;
-    }
+    const int tile = tx + tz * c.tilesX;
+    bool reached = false;
+    in.solidsNear.Each(tile, in.solids.size(), [&](std::size_t i) {
+        const Solid& s = in.solids[i];
+        reached = reached || (Overlaps({s.min.x, s.min.z}, {s.max.x, s.max.z}, bmin, bmax) &&
+                              Reaches(s, tx, tz, c));
+    });
+    in.keepOutsNear.Each(tile, in.keepOuts.size(), [&](std::size_t i) {
+        const KeepOut& k = in.keepOuts[i];
+        reached = reached ||
+                  Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax);
+    });
+    if (reached) return -1;
     for (const AreaVolume& v : in.volumes) {
         if (Overlaps(v.min, v.max, bmin, bmax)) return -1;
     }
