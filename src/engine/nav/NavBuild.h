@@ -121,7 +121,41 @@ struct NearTiles {
     }
 };
 // Sorts x-z boxes (lows and highs) by the tiles they come near.
-NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows, const std::vector<Vec2>& highs);
+NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows,
+                     const std::vector<Vec2>& highs);
+
+// The tiles x0..x1, z0..z1 whose read bounds, a cell wider each way, the x-z box lo - hi
+// overlaps: all whose read bounds it overlaps, and maybe a few more.
+struct TileRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+};
+TileRange TilesNear(const Config& c, const Vec2& lo, const Vec2& hi);
+
+// Lists items by cell of a grid `w` cells wide, each cell's in the items' order: item i (of
+// `count`) goes to every cell of range(i), as item(i). `first` gets one entry a cell and one
+// past the last.
+template <class RangeOf, class ItemOf>
+void ListByCell(std::size_t count, int w, std::size_t cells, RangeOf range, ItemOf item,
+                std::vector<int>& first, std::vector<int>& items) {
+    first.assign(cells + 1, 0);
+    auto each = [&](auto&& take) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const TileRange r = range(i);
+            for (int z = r.z0; z <= r.z1; ++z) {
+                for (int x = r.x0; x <= r.x1; ++x)
+                    take(static_cast<std::size_t>(x + z * w), i);
+            }
+        }
+    };
+    each([&](std::size_t cell, std::size_t) { ++first[cell + 1]; });
+    for (std::size_t k = 1; k <= cells; ++k)
+        first[k] += first[k - 1];
+    items.resize(static_cast<std::size_t>(first[cells]));
+    std::vector<int> next(first.begin(), first.end() - 1);
+    each([&](std::size_t cell, std::size_t i) {
+        items[static_cast<std::size_t>(next[cell]++)] = item(i);
+    });
+}
 
 struct SceneInput {
     std::vector<Solid> solids;

@@ -227,24 +227,16 @@ void ShareOutByTile(const Config& c, Solid& s) {
     constexpr std::size_t kShareFrom = 256;  // triangles
     if (s.tris.size() / 3 < kShareFrom) return;
     const float deepest = DeepestThatCounts(c, s);
-    float bmin[3], bmax[3];
-    ReadBounds(c, 0, 0, bmin, bmax);
-    const Vec2 reach(bmax[0] - bmin[0], bmax[2] - bmin[2]);  // of a tile's read bounds
-    // The tiles whose read bounds, a cell wider each way, overlap x-z box lo - hi: a few more
-    // than the stamp takes, never fewer; the stamp sorts them out.
-    struct Range {
-        int x0, z0, x1, z1;
-    };
-    auto tiles = [&](const Vec2& lo, const Vec2& hi) {
-        const Vec2 from = (lo - Vec2(bmin[0], bmin[2]) - reach - Vec2(c.cs)) / c.tileWorld;
-        const Vec2 to = (hi - Vec2(bmin[0], bmin[2]) + Vec2(c.cs)) / c.tileWorld;
-        return Range{std::max(0, static_cast<int>(std::floor(from.x))),
-                     std::max(0, static_cast<int>(std::floor(from.y))),
-                     std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x))),
-                     std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)))};
-    };
-    // Each triangle's tiles, or none when it lies too deep to count.
-    std::vector<Range> of;
+    // Each triangle's tiles, none when it lies too deep to count; counted from the corner of
+    // the tiles the whole mesh lies over.
+    TileShares& out = s.trisByTile;
+    const TileRange all = TilesNear(c, {s.min.x, s.min.z}, {s.max.x, s.max.z});
+    out.tilesX = c.tilesX;
+    out.x0 = all.x0;
+    out.z0 = all.z0;
+    out.w = std::max(0, all.x1 - all.x0 + 1);
+    const int h = std::max(0, all.z1 - all.z0 + 1);
+    std::vector<TileRange> of;
     of.reserve(s.tris.size() / 3);
     for (std::size_t t = 0; t + 2 < s.tris.size(); t += 3) {
         Vec2 lo(INFINITY), hi(-INFINITY);
@@ -255,32 +247,16 @@ void ShareOutByTile(const Config& c, Solid& s) {
             hi = glm::max(hi, Vec2(v[0], v[2]));
             top = std::max(top, v[1]);
         }
-        of.push_back(top < deepest ? Range{0, 0, -1, -1} : tiles(lo, hi));
-    }
-    // Counted first, then placed: each tile's share keeps the mesh's order.
-    TileShares& out = s.trisByTile;
-    const Range all = tiles({s.min.x, s.min.z}, {s.max.x, s.max.z});
-    out.tilesX = c.tilesX;
-    out.x0 = all.x0;
-    out.z0 = all.z0;
-    out.w = std::max(0, all.x1 - all.x0 + 1);
-    const int h = std::max(0, all.z1 - all.z0 + 1);
-    out.first.assign(static_cast<std::size_t>(out.w * h) + 1, 0);
-    auto each = [&](auto&& take) {
-        for (std::size_t i = 0; i < of.size(); ++i) {
-            for (int tz = of[i].z0; tz <= of[i].z1; ++tz) {
-                for (int tx = of[i].x0; tx <= of[i].x1; ++tx)
-                    take(static_cast<std::size_t>(tx - out.x0 + (tz - out.z0) * out.w),
-                         static_cast<int>(3 * i));
-            }
+        TileRange r;
+        if (top >= deepest) {
+            r = TilesNear(c, lo, hi);
+            r = {r.x0 - out.x0, r.z0 - out.z0, r.x1 - out.x0, r.z1 - out.z0};
         }
-    };
-    each([&](std::size_t tile, int) { ++out.first[tile + 1]; });
-    for (std::size_t i = 1; i < out.first.size(); ++i)
-        out.first[i] += out.first[i - 1];
-    out.tris.resize(static_cast<std::size_t>(out.first.back()));
-    std::vector<int> next(out.first.begin(), out.first.end() - 1);
-    each([&](std::size_t tile, int t) { out.tris[static_cast<std::size_t>(next[tile]++)] = t; });
+        of.push_back(r);
+    }
+    ListByCell(
+        of.size(), out.w, static_cast<std::size_t>(out.w * h), [&](std::size_t i) { return of[i]; },
+        [](std::size_t i) { return static_cast<int>(3 * i); }, out.first, out.tris);
 }
 
 }  // namespace dm::nav_detail

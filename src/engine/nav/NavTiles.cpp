@@ -183,38 +183,25 @@ TileData Pack(const Config& c, const rcPolyMesh& pmesh, int tx, int tz, BuildLog
 
 }  // namespace
 
-NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows, const std::vector<Vec2>& highs) {
+TileRange TilesNear(const Config& c, const Vec2& lo, const Vec2& hi) {
     float bmin[3], bmax[3];
     ReadBounds(c, 0, 0, bmin, bmax);
     const Vec2 corner(bmin[0], bmin[2]), reach(bmax[0] - bmin[0], bmax[2] - bmin[2]);
-    // The tiles whose read bounds, a cell wider each way, a box overlaps.
-    auto range = [&](std::size_t i, int& x0, int& z0, int& x1, int& z1) {
-        const Vec2 from = (lows[i] - corner - reach - Vec2(c.cs)) / c.tileWorld;
-        const Vec2 to = (highs[i] - corner + Vec2(c.cs)) / c.tileWorld;
-        x0 = std::max(0, static_cast<int>(std::floor(from.x)));
-        z0 = std::max(0, static_cast<int>(std::floor(from.y)));
-        x1 = std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x)));
-        z1 = std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)));
-    };
+    const Vec2 from = (lo - corner - reach - Vec2(c.cs)) / c.tileWorld;
+    const Vec2 to = (hi - corner + Vec2(c.cs)) / c.tileWorld;
+    return {std::max(0, static_cast<int>(std::floor(from.x))),
+            std::max(0, static_cast<int>(std::floor(from.y))),
+            std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x))),
+            std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)))};
+}
+
+NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows,
+                     const std::vector<Vec2>& highs) {
     NearTiles out;
-    const auto tiles = static_cast<std::size_t>(c.tilesX * c.tilesZ);
-    out.first.assign(tiles + 1, 0);
-    auto each = [&](auto&& take) {
-        for (std::size_t i = 0; i < lows.size(); ++i) {
-            int x0, z0, x1, z1;
-            range(i, x0, z0, x1, z1);
-            for (int z = z0; z <= z1; ++z) {
-                for (int x = x0; x <= x1; ++x)
-                    take(static_cast<std::size_t>(x + z * c.tilesX), static_cast<int>(i));
-            }
-        }
-    };
-    each([&](std::size_t tile, int) { ++out.first[tile + 1]; });
-    for (std::size_t t = 1; t <= tiles; ++t)
-        out.first[t] += out.first[t - 1];
-    out.items.resize(static_cast<std::size_t>(out.first[tiles]));
-    std::vector<int> next(out.first.begin(), out.first.end() - 1);
-    each([&](std::size_t tile, int i) { out.items[static_cast<std::size_t>(next[tile]++)] = i; });
+    ListByCell(
+        lows.size(), c.tilesX, static_cast<std::size_t>(c.tilesX * c.tilesZ),
+        [&](std::size_t i) { return TilesNear(c, lows[i], highs[i]); },
+        [](std::size_t i) { return static_cast<int>(i); }, out.first, out.items);
     return out;
 }
 
@@ -265,8 +252,8 @@ int OpenClass(const Config& c, const SceneInput& in, int tx, int tz) {
     });
     in.keepOutsNear.Each(tile, in.keepOuts.size(), [&](std::size_t i) {
         const KeepOut& k = in.keepOuts[i];
-        reached = reached ||
-                  Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax);
+        reached =
+            reached || Overlaps(k.center - Vec2(k.radius), k.center + Vec2(k.radius), bmin, bmax);
     });
     if (reached) return -1;
     for (const AreaVolume& v : in.volumes) {
