@@ -2,6 +2,7 @@
 // Private to the navigation module: what a build takes from the scene, as plain world-space
 // data, and the build of one tile from it.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,13 @@ struct NavMeshBuildSettings;
 namespace dm::nav_detail {
 
 class TileField;
+class TileCache;
+
+// A digest of what a build reads (a tile's inputs, a shape): equal inputs, equal keys.
+struct TileKey {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const TileKey&) const = default;
+};
 
 // The build's numbers, worked out once from the settings.
 struct Config {
@@ -69,6 +77,7 @@ struct Solid {
     std::vector<Vec2> upright;
     // A landscape spans many tiles, and each tile has only its own share looked at.
     TileShares trisByTile;
+    TileKey key;  // of the shape, from Gather (zero until worked out)
 };
 
 // Scratch cell height for stamping a solid: tall ones (mountains) get coarser heights so
@@ -129,7 +138,16 @@ NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows,
 struct TileRange {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
 };
-TileRange TilesNear(const Config& c, const Vec2& lo, const Vec2& hi);
+class TilesNear {
+public:
+    explicit TilesNear(const Config& c);
+    TileRange operator()(const Vec2& lo, const Vec2& hi) const;
+
+private:
+    Vec2 corner_, reach_;
+    float margin_, tileWorld_;
+    int tilesX_, tilesZ_;
+};
 
 // Lists items by cell of a grid `w` cells wide, each cell's in the items' order: item i (of
 // `count`) goes to every cell of range(i), as item(i). `first` gets one entry a cell and one
@@ -170,8 +188,9 @@ void ReadBounds(const Config& c, int tx, int tz, float* bmin, float* bmax);
 bool Overlaps(const Vec2& amin, const Vec2& amax, const float* bmin, const float* bmax);
 
 // The scene's static colliders, active obstacles and area volumes that reach into the water
-// column [keelY, topY].
-SceneInput Gather(const World& world, const Config& c);
+// column [keelY, topY]. A big mesh's share by tile is taken from `kept` when an earlier build
+// over the same grid worked it out, and kept there otherwise.
+SceneInput Gather(const World& world, const Config& c, TileCache* kept = nullptr);
 
 // A finished tile for the navigation mesh: the library's tile data (freed by the mesh it joins,
 // or by FreeTile), or none when the tile holds no water.

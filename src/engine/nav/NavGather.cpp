@@ -12,6 +12,7 @@
 #include "nav/NavMeshModifierVolume.h"
 #include "nav/NavMeshObstacle.h"
 #include "nav/NavMeshSurface.h"
+#include "nav/NavTileCache.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/MeshCollider.h"
@@ -198,14 +199,22 @@ std::vector<float> Footprint(std::vector<Vec2> p) {
 
 }  // namespace
 
-SceneInput Gather(const World& world, const Config& c) {
+SceneInput Gather(const World& world, const Config& c, TileCache* kept) {
     SceneInput in;
+    const TileKey grid = KeyOf(c);
     for (const Collider* collider : world.FindObjectsOfType<Collider>()) {
         if (!IsStatic(*collider)) continue;
         Solid s;
         if (!ToSolid(*collider, s)) continue;
         if (s.max.y < c.keelY || s.min.y > c.topY) continue;  // under the keel or overhead
-        ShareOutByTile(c, s);
+        s.key = KeyOf(s);
+        const TileKey shares = Join(s.key, grid);
+        if (const TileShares* found = kept ? kept->FindShares(shares) : nullptr) {
+            s.trisByTile = *found;
+        } else {
+            ShareOutByTile(c, s);
+            if (kept && !s.trisByTile.empty()) kept->KeepShares(shares, s.trisByTile);
+        }
         in.solids.push_back(std::move(s));
     }
     for (const NavMeshObstacle* o : world.FindObjectsOfType<NavMeshObstacle>()) {

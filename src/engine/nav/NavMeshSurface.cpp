@@ -243,7 +243,7 @@ bool NavMeshSurface::BuildNavMesh() {
     auto mesh = std::make_unique<nav_detail::Mesh>();
     mesh->config = c;
     mesh->threads = settings.threads > 0 ? settings.threads : WorkerCount();
-    mesh->input = nav_detail::Gather(world_, c);
+    mesh->input = nav_detail::Gather(world_, c, cache_.get());
     nav_detail::BuildLog log;
     PlanTiles(*mesh, *cache_, reusedTiles_, log);
     cache_->EndBuild();

@@ -230,7 +230,8 @@ void ShareOutByTile(const Config& c, Solid& s) {
     // Each triangle's tiles, none when it lies too deep to count; counted from the corner of
     // the tiles the whole mesh lies over.
     TileShares& out = s.trisByTile;
-    const TileRange all = TilesNear(c, {s.min.x, s.min.z}, {s.max.x, s.max.z});
+    const TilesNear near(c);
+    const TileRange all = near({s.min.x, s.min.z}, {s.max.x, s.max.z});
     out.tilesX = c.tilesX;
     out.x0 = all.x0;
     out.z0 = all.z0;
@@ -249,7 +250,7 @@ void ShareOutByTile(const Config& c, Solid& s) {
         }
         TileRange r;
         if (top >= deepest) {
-            r = TilesNear(c, lo, hi);
+            r = near(lo, hi);
             r = {r.x0 - out.x0, r.z0 - out.z0, r.x1 - out.x0, r.z1 - out.z0};
         }
         of.push_back(r);

@@ -77,7 +77,7 @@ TileKey Of(const Config& c) {
     return d.key();
 }
 
-TileKey Of(const Solid& s) {
+TileKey ShapeKey(const Solid& s) {
     Digest d;
     d.AddAll(s.verts);
     d.AddAll(s.tris);
@@ -106,11 +106,24 @@ TileKey Of(const AreaVolume& v) {
 
 }  // namespace
 
+TileKey KeyOf(const Solid& s) {
+    return ShapeKey(s);
+}
+TileKey KeyOf(const Config& c) {
+    return Of(c);
+}
+TileKey Join(const TileKey& first, const TileKey& second) {
+    Digest d;
+    d.Add(first);
+    d.Add(second);
+    return d.key();
+}
+
 std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in) {
     // Each input digested once; a tile's key joins the digests of the inputs it reads.
     std::vector<TileKey> solids, keepOuts, volumes;
     for (const Solid& s : in.solids)
-        solids.push_back(Of(s));
+        solids.push_back(s.key == TileKey{} ? ShapeKey(s) : s.key);
     for (const KeepOut& k : in.keepOuts)
         keepOuts.push_back(Of(k));
     for (const AreaVolume& v : in.volumes)
@@ -195,7 +208,20 @@ void TileCache::Keep(const TileKey& key, const TileData& built) {
     }
 }
 
+const TileShares* TileCache::FindShares(const TileKey& mesh) {
+    auto it = shares_.find(mesh);
+    if (it == shares_.end()) return nullptr;
+    it->second.lastBuild = build_;
+    return &it->second.shares;
+}
+
+void TileCache::KeepShares(const TileKey& mesh, const TileShares& shares) {
+    shares_[mesh] = Shares{shares, build_};
+}
+
 void TileCache::EndBuild() {
+    std::erase_if(
+        shares_, [&](const auto& kv) { return kv.second.lastBuild + kKeepSharesBuilds <= build_; });
     const std::uint64_t oldest = build_ >= kKeepBuilds ? build_ - kKeepBuilds + 1 : 0;
     std::erase_if(entries_, [&](const auto& kv) {
         const bool stale = kv.second.lastBuild < oldest;

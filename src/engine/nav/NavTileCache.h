@@ -16,13 +16,12 @@ class dtNavMesh;
 
 namespace dm::nav_detail {
 
-struct TileKey {
-    std::uint64_t a = 0, b = 0;
-    bool operator==(const TileKey&) const = default;
-};
-
 // The key of every tile of a build, by tile index (tx + tz * tilesX).
 std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in);
+// The keys of a shape, of a build's numbers, and of two keys together.
+TileKey KeyOf(const Solid& s);
+TileKey KeyOf(const Config& c);
+TileKey Join(const TileKey& first, const TileKey& second);
 
 // A digest of every tile's bytes in grid order: equal meshes, equal digests.
 std::uint64_t Fingerprint(const dtNavMesh& mesh);
@@ -37,6 +36,10 @@ public:
     bool Find(const TileKey& key, TileData& out);
     // Keeps a copy of a tile that built without an error (an empty one too: no water).
     void Keep(const TileKey& key, const TileData& built);
+    // A big mesh's triangles by tile, kept from earlier builds under `mesh`: the mesh's key
+    // joined with the build's numbers. Only the last few builds' are kept.
+    const TileShares* FindShares(const TileKey& mesh);
+    void KeepShares(const TileKey& mesh, const TileShares& shares);
     // After each build: forget what recent builds have not used.
     void EndBuild();
     std::size_t size() const { return entries_.size(); }
@@ -53,6 +56,12 @@ private:
         std::uint64_t lastBuild = 0;
     };
     std::unordered_map<TileKey, Entry, Hash> entries_;
+    struct Shares {
+        TileShares shares;
+        std::uint64_t lastBuild = 0;
+    };
+    static constexpr std::uint64_t kKeepSharesBuilds = 4;
+    std::unordered_map<TileKey, Shares, Hash> shares_;
     std::uint64_t build_ = 1;
     std::size_t bytes_ = 0;
 };

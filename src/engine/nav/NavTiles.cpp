@@ -183,24 +183,30 @@ TileData Pack(const Config& c, const rcPolyMesh& pmesh, int tx, int tz, BuildLog
 
 }  // namespace
 
-TileRange TilesNear(const Config& c, const Vec2& lo, const Vec2& hi) {
+TilesNear::TilesNear(const Config& c)
+    : margin_(c.cs), tileWorld_(c.tileWorld), tilesX_(c.tilesX), tilesZ_(c.tilesZ) {
     float bmin[3], bmax[3];
     ReadBounds(c, 0, 0, bmin, bmax);
-    const Vec2 corner(bmin[0], bmin[2]), reach(bmax[0] - bmin[0], bmax[2] - bmin[2]);
-    const Vec2 from = (lo - corner - reach - Vec2(c.cs)) / c.tileWorld;
-    const Vec2 to = (hi - corner + Vec2(c.cs)) / c.tileWorld;
+    corner_ = Vec2(bmin[0], bmin[2]);
+    reach_ = Vec2(bmax[0] - bmin[0], bmax[2] - bmin[2]);
+}
+
+TileRange TilesNear::operator()(const Vec2& lo, const Vec2& hi) const {
+    const Vec2 from = (lo - corner_ - reach_ - Vec2(margin_)) / tileWorld_;
+    const Vec2 to = (hi - corner_ + Vec2(margin_)) / tileWorld_;
     return {std::max(0, static_cast<int>(std::floor(from.x))),
             std::max(0, static_cast<int>(std::floor(from.y))),
-            std::min(c.tilesX - 1, static_cast<int>(std::floor(to.x))),
-            std::min(c.tilesZ - 1, static_cast<int>(std::floor(to.y)))};
+            std::min(tilesX_ - 1, static_cast<int>(std::floor(to.x))),
+            std::min(tilesZ_ - 1, static_cast<int>(std::floor(to.y)))};
 }
 
 NearTiles SortByTile(const Config& c, const std::vector<Vec2>& lows,
                      const std::vector<Vec2>& highs) {
     NearTiles out;
+    const TilesNear near(c);
     ListByCell(
         lows.size(), c.tilesX, static_cast<std::size_t>(c.tilesX * c.tilesZ),
-        [&](std::size_t i) { return TilesNear(c, lows[i], highs[i]); },
+        [&](std::size_t i) { return near(lows[i], highs[i]); },
         [](std::size_t i) { return static_cast<int>(i); }, out.first, out.items);
     return out;
 }
