@@ -130,32 +130,78 @@ bool MeshSolid(const Transform& t, const MeshCollider& m, Solid& s) {
     return true;
 }
 
+// A sphere or capsule as the build sees it: in the world, sized as the physics sizes it.
+struct Round {
+    float radius = 0, halfStraight = 0;  // half the length between the cap centres
+    Vec3 center{0};
+    Quat rotation{1, 0, 0, 0};
+    int axis = 1;         // the capsule's, in its own frame
+    bool sphere = false;  // placed by its centre alone
+};
+
+bool RoundOf(const Collider& collider, Round& out) {
+    const Transform& t = collider.transform();
+    const Vec3 scale = t.lossyScale();
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        out.radius = std::abs(sphere->radius()) * MaxAbs(scale);
+        out.center = t.TransformPoint(sphere->center());
+        out.sphere = true;
+        return true;
+    }
+    const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider);
+    if (!capsule) return false;
+    // Radius by the larger cross axis scale.
+    const int axis = static_cast<int>(capsule->direction());
+    const float across = std::max(std::abs(scale[(axis + 1) % 3]), std::abs(scale[(axis + 2) % 3]));
+    out.radius = std::abs(capsule->radius()) * across;
+    out.halfStraight =
+        std::max(std::abs(capsule->height() * scale[axis]) - 2 * out.radius, 0.f) * 0.5f;
+    out.center = t.TransformPoint(capsule->center());
+    out.rotation = t.rotation();
+    out.axis = axis;
+    return true;
+}
+
+// What a round shape's triangles are made from, as a key.
+std::vector<float> Recipe(const Round& r) {
+    return {r.radius,
+            r.halfStraight,
+            r.center.x,
+            r.center.y,
+            r.center.z,
+            r.rotation.w,
+            r.rotation.x,
+            r.rotation.y,
+            r.rotation.z,
+            static_cast<float>(r.axis),
+            r.sphere ? 1.f : 0.f};
+}
+
+Solid ToSolid(const Round& round) {
+    const int axis = round.axis;
+    // Local y onto the capsule's axis.
+    auto toAxis = [axis](const Vec3& p) {
+        if (axis == 0) return Vec3(p.y, p.x, p.z);
+        if (axis == 2) return Vec3(p.x, p.z, p.y);
+        return p;
+    };
+    Solid s = round.sphere
+                  ? RoundSolid(round.radius, 0, [&](const Vec3& p) { return round.center + p; })
+                  : RoundSolid(round.radius, round.halfStraight, [&](const Vec3& p) {
+                        return round.center + round.rotation * toAxis(p);
+                    });
+    Finish(s);
+    return s;
+}
+
 // The collider as triangles, or false when it has no shape to give.
 bool ToSolid(const Collider& collider, Solid& s) {
     const Transform& t = collider.transform();
-    const Vec3 scale = t.lossyScale();
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         s = BoxSolid(t, box->center(), box->size());
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        const Vec3 c = t.TransformPoint(sphere->center());
-        s = RoundSolid(std::abs(sphere->radius()) * MaxAbs(scale), 0,
-                       [&](const Vec3& p) { return c + p; });
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        // Sized as the physics sizes it: radius by the larger cross axis scale.
-        const int axis = static_cast<int>(capsule->direction());
-        const float across =
-            std::max(std::abs(scale[(axis + 1) % 3]), std::abs(scale[(axis + 2) % 3]));
-        const float r = std::abs(capsule->radius()) * across;
-        const float straight = std::max(std::abs(capsule->height() * scale[axis]) - 2 * r, 0.f);
-        const Vec3 c = t.TransformPoint(capsule->center());
-        const Quat rot = t.rotation();
-        // Local y onto the capsule's axis.
-        auto toAxis = [axis](const Vec3& p) {
-            if (axis == 0) return Vec3(p.y, p.x, p.z);
-            if (axis == 2) return Vec3(p.x, p.z, p.y);
-            return p;
-        };
-        s = RoundSolid(r, straight * 0.5f, [&](const Vec3& p) { return c + rot * toAxis(p); });
+    } else if (Round round; RoundOf(collider, round)) {
+        s = ToSolid(round);
+        return true;
     } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
         if (!MeshSolid(t, *mesh, s)) return false;
     } else {
@@ -204,8 +250,22 @@ SceneInput Gather(const World& world, const Config& c, TileCache* kept) {
     const TileKey grid = KeyOf(c);
     for (const Collider* collider : world.FindObjectsOfType<Collider>()) {
         if (!IsStatic(*collider)) continue;
+        // A round shape kept from an earlier build over this grid is taken as it was: made
+        // of many facets, the same again wherever it stands still.
+        TileKey recipe;
+        Round round;
+        const bool isRound = kept && RoundOf(*collider, round);
+        if (isRound) recipe = Join(KeyOf(Recipe(round)), grid);
+        if (const Solid* found = isRound ? kept->FindSolid(recipe) : nullptr) {
+            if (found->max.y >= c.keelY && found->min.y <= c.topY) in.solids.push_back(*found);
+            continue;
+        }
         Solid s;
-        if (!ToSolid(*collider, s)) continue;
+        if (isRound) {
+            s = ToSolid(round);
+        } else if (!ToSolid(*collider, s)) {
+            continue;
+        }
         if (s.max.y < c.keelY || s.min.y > c.topY) continue;  // under the keel or overhead
         s.key = KeyOf(s);
         const TileKey shares = Join(s.key, grid);
@@ -215,6 +275,7 @@ SceneInput Gather(const World& world, const Config& c, TileCache* kept) {
             ShareOutByTile(c, s);
             if (kept && !s.trisByTile.empty()) kept->KeepShares(shares, s.trisByTile);
         }
+        if (isRound) kept->KeepSolid(recipe, s);
         in.solids.push_back(std::move(s));
     }
     for (const NavMeshObstacle* o : world.FindObjectsOfType<NavMeshObstacle>()) {

@@ -112,6 +112,13 @@ TileKey KeyOf(const Solid& s) {
 TileKey KeyOf(const Config& c) {
     return Of(c);
 }
+TileKey KeyOf(std::span<const float> values) {
+    Digest d;
+    for (float v : values)
+        d.Add(v);
+    return d.key();
+}
+
 TileKey Join(const TileKey& first, const TileKey& second) {
     Digest d;
     d.Add(first);
@@ -219,9 +226,21 @@ void TileCache::KeepShares(const TileKey& mesh, const TileShares& shares) {
     shares_[mesh] = Shares{shares, build_};
 }
 
+const Solid* TileCache::FindSolid(const TileKey& recipe) {
+    auto it = rounds_.find(recipe);
+    if (it == rounds_.end()) return nullptr;
+    it->second.lastBuild = build_;
+    return &it->second.solid;
+}
+
+void TileCache::KeepSolid(const TileKey& recipe, const Solid& solid) {
+    rounds_[recipe] = Round{solid, build_};
+}
+
 void TileCache::EndBuild() {
-    std::erase_if(
-        shares_, [&](const auto& kv) { return kv.second.lastBuild + kKeepSharesBuilds <= build_; });
+    auto stale = [&](const auto& kv) { return kv.second.lastBuild + kKeepSharesBuilds <= build_; };
+    std::erase_if(shares_, stale);
+    std::erase_if(rounds_, stale);
     const std::uint64_t oldest = build_ >= kKeepBuilds ? build_ - kKeepBuilds + 1 : 0;
     std::erase_if(entries_, [&](const auto& kv) {
         const bool stale = kv.second.lastBuild < oldest;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@ std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in);
 TileKey KeyOf(const Solid& s);
 TileKey KeyOf(const Config& c);
 TileKey Join(const TileKey& first, const TileKey& second);
+TileKey KeyOf(std::span<const float> values);
 
 // A digest of every tile's bytes in grid order: equal meshes, equal digests.
 std::uint64_t Fingerprint(const dtNavMesh& mesh);
@@ -40,6 +42,9 @@ public:
     // joined with the build's numbers. Only the last few builds' are kept.
     const TileShares* FindShares(const TileKey& mesh);
     void KeepShares(const TileKey& mesh, const TileShares& shares);
+    // A round shape as triangles, shared out, kept the same way under what it is made from.
+    const Solid* FindSolid(const TileKey& recipe);
+    void KeepSolid(const TileKey& recipe, const Solid& solid);
     // After each build: forget what recent builds have not used.
     void EndBuild();
     std::size_t size() const { return entries_.size(); }
@@ -62,6 +67,11 @@ private:
     };
     static constexpr std::uint64_t kKeepSharesBuilds = 4;
     std::unordered_map<TileKey, Shares, Hash> shares_;
+    struct Round {
+        Solid solid;
+        std::uint64_t lastBuild = 0;
+    };
+    std::unordered_map<TileKey, Round, Hash> rounds_;
     std::uint64_t build_ = 1;
     std::size_t bytes_ = 0;
 };

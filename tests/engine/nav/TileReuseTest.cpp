@@ -5,6 +5,7 @@
 #include "NavFixture.h"
 #include "nav/NavMeshModifierVolume.h"
 #include "nav/NavMeshObstacle.h"
+#include "physics/CapsuleCollider.h"
 #include "physics/MeshCollider.h"
 
 namespace dm::test {
@@ -155,6 +156,41 @@ TEST_F(NavTest, AHillMovedBetweenBuildsIsSharedOutWhereItNowLies) {
     EXPECT_EQ(whole(fresh), moved);
     hill.transform().localPosition = {-300, 0, 300};
     EXPECT_EQ(whole(nav), there);
+}
+
+// A rock bank is a capsule of many facets, kept from one build to the next as long as it stays
+// as it was: moved, turned or grown, it is made again, and the mesh is the one a fresh build
+// gives.
+TEST_F(NavTest, ABankChangedBetweenBuildsIsMadeAgain) {
+    GameObject& bank = Object("bank", {-200, 0, 250});
+    auto& capsule = bank.AddComponent<CapsuleCollider>(1.f, 2.f, CapsuleCollider::Direction::Z);
+    bank.transform().localScale = {10, 10, 80};
+    auto whole = [](NavMeshSurface& s) {
+        EXPECT_TRUE(s.BuildNavMesh());
+        s.BuildAllTiles();
+        return s.fingerprint();
+    };
+    const std::vector<std::function<void()>> changes{
+        [&] {
+            bank.transform().localPosition = {250, 0, -150};
+        },
+        [&] {
+            bank.transform().SetEulerAngles({0, 40, 0});
+        },
+        [&] {
+            bank.transform().localScale = {10, 10, 120};
+        },
+        [&] { capsule.SetDirection(CapsuleCollider::Direction::X); },
+    };
+    std::uint64_t before = whole(nav);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        const std::uint64_t now = whole(nav);
+        EXPECT_NE(now, before) << "change " << i;
+        NavMeshSurface fresh(world(), nav.settings);
+        EXPECT_EQ(whole(fresh), now) << "change " << i;
+        before = now;
+    }
 }
 
 }  // namespace
