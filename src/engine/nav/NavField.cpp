@@ -47,57 +47,31 @@ void LinkLayers(int walkableHeight, int walkableClimb, rcCompactHeightfield& chf
     }
 }
 
-// A field of one span a column at most, as the sea gives, on plain arrays with a column of
-// nothing all round: per column the span's bottom and top (-1 and below for none).
-struct OneLayer {
-    int w, h, stride;
-    std::vector<int> bottom, top, index;
+// One span a column at most, as the sea gives: per column of a grid with a column of
+// nothing all round (`stride` wide), the span's bottom and top; kNoSpan for none, which no
+// step can reach or leave.
+constexpr int kNoSpan = -0x10000;
 
-    explicit OneLayer(const rcCompactHeightfield& chf)
-        : w(chf.width), h(chf.height), stride(chf.width + 2) {
-        const auto n = static_cast<std::size_t>(stride * (h + 2));
-        bottom.assign(n, -1);
-        top.assign(n, -1);
-        index.assign(n, -1);
-        for (int z = 0; z < h; ++z) {
-            for (int x = 0; x < w; ++x) {
-                const rcCompactCell& cell = chf.cells[x + z * w];
-                if (cell.count == 0) continue;
-                const rcCompactSpan& s = chf.spans[cell.index];
-                const auto at = static_cast<std::size_t>(At(x, z));
-                bottom[at] = s.y;
-                top[at] = s.y + static_cast<int>(s.h);
-                index[at] = static_cast<int>(cell.index);
-            }
-        }
-    }
-    int At(int x, int z) const { return x + 1 + (z + 1) * stride; }
-    // The step to the neighbour in each of the library's directions.
-    int Step(int dir) const { return rcGetDirOffsetX(dir) + rcGetDirOffsetY(dir) * stride; }
-};
-
-// One span a column at most: a link is to the neighbour's only span, or none.
-void LinkOneLayer(int walkableHeight, int walkableClimb, rcCompactHeightfield& chf) {
-    const OneLayer f(chf);
-    const int steps[4] = {f.Step(0), f.Step(1), f.Step(2), f.Step(3)};
-    for (int z = 0; z < f.h; ++z) {
-        for (int x = 0; x < f.w; ++x) {
-            const int at = f.At(x, z);
-            const int i = f.index[static_cast<std::size_t>(at)];
-            if (i < 0) continue;
-            const int y = f.bottom[static_cast<std::size_t>(at)];
-            const int roof = f.top[static_cast<std::size_t>(at)];
+void LinkOneLayer(int walkableHeight, int walkableClimb, const std::vector<int>& bottom,
+                  const std::vector<int>& top, rcCompactHeightfield& chf) {
+    const int w = chf.width, h = chf.height, stride = w + 2;
+    const int steps[4] = {-1, stride, 1, -stride};  // the library's directions
+    for (int z = 0; z < h; ++z) {
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& cell = chf.cells[x + z * w];
+            if (cell.count == 0) continue;
+            const int at = x + 1 + (z + 1) * stride;
+            const int y = bottom[static_cast<std::size_t>(at)];
+            const int roof = top[static_cast<std::size_t>(at)];
             unsigned links = 0;
             for (int dir = 0; dir < 4; ++dir) {
                 const auto n = static_cast<std::size_t>(at + steps[dir]);
-                const int ny = f.bottom[n];
                 const bool passable =
-                    f.index[n] >= 0 &&
-                    std::min(roof, f.top[n]) - std::max(y, ny) >= walkableHeight &&
-                    std::abs(ny - y) <= walkableClimb;
+                    std::min(roof, top[n]) - std::max(y, bottom[n]) >= walkableHeight &&
+                    std::abs(bottom[n] - y) <= walkableClimb;
                 links |= (passable ? 0u : unsigned{RC_NOT_CONNECTED}) << (dir * 6);
             }
-            chf.spans[i].con = links;
+            chf.spans[cell.index].con = links;
         }
     }
 }
@@ -194,6 +168,8 @@ bool TileField::Compact(int walkableHeight, int walkableClimb, rcCompactHeightfi
     std::memset(chf.areas, RC_NULL_AREA, static_cast<std::size_t>(count));
 
     // Each column's walkable spans in order, from the gap over each.
+    const auto padded = static_cast<std::size_t>((width + 2) * (height + 2));
+    std::vector<int> bottoms(padded, kNoSpan), tops(padded, kNoSpan);
     unsigned idx = 0;
     for (int c = 0; c < columns; ++c) {
         const int head = heads_[static_cast<std::size_t>(c)];
@@ -209,6 +185,9 @@ bool TileField::Compact(int walkableHeight, int walkableClimb, rcCompactHeightfi
             chf.spans[idx].y = static_cast<unsigned short>(std::clamp(bottom, 0, 0xffff));
             chf.spans[idx].h = static_cast<unsigned>(std::clamp(top - bottom, 0, 0xff));
             chf.areas[idx] = s.area;
+            const auto at = static_cast<std::size_t>(c % width + 1 + (c / width + 1) * (width + 2));
+            bottoms[at] = chf.spans[idx].y;
+            tops[at] = chf.spans[idx].y + static_cast<int>(chf.spans[idx].h);
             ++idx;
             ++cell.count;
         }
@@ -218,7 +197,7 @@ bool TileField::Compact(int walkableHeight, int walkableClimb, rcCompactHeightfi
     // of at most walkableClimb.
     if (std::all_of(chf.cells, chf.cells + columns,
                     [](const rcCompactCell& c) { return c.count <= 1; })) {
-        LinkOneLayer(walkableHeight, walkableClimb, chf);
+        LinkOneLayer(walkableHeight, walkableClimb, bottoms, tops, chf);
     } else {
         LinkLayers(walkableHeight, walkableClimb, chf);
     }
