@@ -14,7 +14,9 @@ namespace dm::app {
 namespace {
 
 // From every point of a coarse grid over the level's sea to a few far-apart ends: routes that
-// cross the whole sea, end in the basin or on land, or start where no water is near.
+// cross the whole sea, end in the basin or on land, or start where no water is near. The tiles
+// they have built join the mesh as it stands; after every row of starts it must be linked as a
+// mesh of the same tiles put together afresh.
 std::vector<NavMeshPath> Routes(NavMeshSurface& surface) {
     const NavMeshBuildSettings& s = surface.settings;
     auto at = [&](float u, float v) {
@@ -32,6 +34,7 @@ std::vector<NavMeshPath> Routes(NavMeshSurface& surface) {
                 routes.push_back(path);
             }
         }
+        EXPECT_TRUE(surface.LinkedAsAfresh()) << "after the starts at u = " << u;
     }
     return routes;
 }

@@ -28,8 +28,8 @@
 // The tiles along a coast cost the most, and a route looks at few of them: they wait until a
 // query first looks at them (or BuildAllTiles), and are then built from what BuildNavMesh saw,
 // on as many threads as the process has cores. A query keeps building the tiles it looked at
-// and asking again until it has looked at none still waiting, and as the mesh is put together
-// in the same order either way, every answer is the one the whole mesh gives. A build that
+// and asking again until it has looked at none still waiting, and as the tiles' links come in
+// the order the whole mesh has them, every answer is the one the whole mesh gives. A build that
 // fails is logged and leaves no mesh; a waiting tile that fails to build is logged and holds
 // no water.
 
@@ -100,6 +100,9 @@ public:
     int reusedTileCount() const { return reusedTiles_; }
     // A digest of the tiles built so far: equal meshes give equal digests (0 without a mesh).
     std::uint64_t fingerprint() const;
+    // Whether every polygon is linked to its neighbours, in the same order, as in a mesh of
+    // the same tiles put together afresh (a check: it puts such a copy together).
+    bool LinkedAsAfresh() const;
 
     // The corners from `from` to `to` over areas in `areaMask`, both snapped to the water
     // within snapDistance. An end that cannot be reached (or is not near the water at all)
