@@ -224,8 +224,11 @@ float DeepestThatCounts(const Config& c, const Solid& s) {
 }
 
 void ShareOutByTile(const Config& c, Solid& s) {
-    constexpr std::size_t kShareFrom = 256;  // triangles
-    if (s.tris.size() / 3 < kShareFrom) return;
+    // Triangles. An open mesh (land) is shared out from a few hundred, which also lets a tile
+    // it covers be known as inland; a closed one only when far bigger: a rock bank's 288
+    // facets are looked at whole, as sharing them out cost more than it saved.
+    const std::size_t shareFrom = s.fillDown ? 256 : 1024;
+    if (s.tris.size() / 3 < shareFrom) return;
     const float deepest = DeepestThatCounts(c, s);
     // Each triangle's tiles, none when it lies too deep to count; counted from the corner of
     // the tiles the whole mesh lies over.
