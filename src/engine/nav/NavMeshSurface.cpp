@@ -152,6 +152,20 @@ void BuildOnWorkers(nav_detail::Mesh& m, const std::vector<int>& todo, nav_detai
     }
 }
 
+// Adds a built tile with water to the library's mesh, which borrows its data; false when it
+// has none, or the mesh refused it (then it holds no water).
+bool AddTile(nav_detail::Mesh& m, nav_detail::TileData& t, nav_detail::BuildLog& log) {
+    if (!t.data) return false;
+    if (dtStatusFailed(m.nav->addTile(t.data, t.size, 0, 0, nullptr))) {
+        nav_detail::FreeTile(t);
+        log.errors.emplace_back("a tile was refused by the mesh");
+        return false;
+    }
+    ++m.tiles;
+    m.polygons += t.polygons;
+    return true;
+}
+
 // Puts the library's mesh together from the tiles built so far. They join in grid order
 // whatever was built when, so each polygon's links come in the order the whole mesh has them,
 // and a search over tiles all built goes exactly as it would over the whole mesh.
@@ -170,16 +184,8 @@ bool Assemble(nav_detail::Mesh& m, const dtNavMeshParams& params, nav_detail::Bu
         log.errors.emplace_back("the tile grid was refused");
         return false;
     }
-    for (nav_detail::TileData& t : m.built) {
-        if (!t.data) continue;
-        if (dtStatusFailed(m.nav->addTile(t.data, t.size, 0, 0, nullptr))) {
-            nav_detail::FreeTile(t);
-            log.errors.emplace_back("a tile was refused by the mesh");
-            continue;
-        }
-        ++m.tiles;
-        m.polygons += t.polygons;
-    }
+    for (nav_detail::TileData& t : m.built)
+        AddTile(m, t, log);
     if (dtStatusFailed(m.query->init(m.nav, nav_detail::kQueryNodes))) {
         log.errors.emplace_back("out of memory");
         return false;
@@ -232,15 +238,7 @@ void Join(nav_detail::Mesh& m, const std::vector<int>& added, nav_detail::BuildL
     const nav_detail::Config& c = m.config;
     std::vector<int> touched;
     for (int i : added) {
-        nav_detail::TileData& t = m.built[static_cast<std::size_t>(i)];
-        if (!t.data) continue;
-        if (dtStatusFailed(m.nav->addTile(t.data, t.size, 0, 0, nullptr))) {
-            nav_detail::FreeTile(t);
-            log.errors.emplace_back("a tile was refused by the mesh");
-            continue;
-        }
-        ++m.tiles;
-        m.polygons += t.polygons;
+        if (!AddTile(m, m.built[static_cast<std::size_t>(i)], log)) continue;
         const int tx = i % c.tilesX, tz = i / c.tilesX;
         touched.push_back(i);
         if (tx > 0) touched.push_back(i - 1);

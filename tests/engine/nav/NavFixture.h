@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "nav/NavMeshSurface.h"
 #include "physics/BoxCollider.h"
+#include "physics/MeshCollider.h"
 #include "support/HeadlessWorld.h"
 
 namespace dm::test {
@@ -35,6 +38,21 @@ inline Footprint Grown(Footprint f, float r) {
         }
         return f(x, z);
     };
+}
+
+// An island as an open cone surface (no base), the way terrain meshes come: apex `top` up,
+// rim `radius` out at 40 m below the water, in `sides` facets. The default is 100 m wide at
+// sea level.
+inline void Cone(GameObject& o, int sides = 24, float radius = 150, float top = 80) {
+    std::vector<Vec3> v{{0, top, 0}};
+    std::vector<std::uint32_t> idx;
+    for (int i = 0; i < sides; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        v.emplace_back(radius * std::sin(a), -40, radius * std::cos(a));
+        idx.insert(idx.end(), {0, 1 + static_cast<std::uint32_t>(i),
+                               1 + static_cast<std::uint32_t>((i + 1) % sides)});
+    }
+    o.AddComponent<MeshCollider>(std::move(v), std::move(idx));
 }
 
 // Public: table cases build their scenes through it.

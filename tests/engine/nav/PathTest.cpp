@@ -12,21 +12,6 @@
 namespace dm::test {
 namespace {
 
-// An island as an open cone surface (no base), the way terrain meshes come: apex 80 m up,
-// rim 150 m out at 40 m below the water, so 100 m wide at sea level.
-void Cone(GameObject& o) {
-    std::vector<Vec3> v{{0, 80, 0}};
-    std::vector<std::uint32_t> idx;
-    constexpr int kSides = 24;
-    for (int i = 0; i < kSides; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / kSides;
-        v.emplace_back(150 * std::sin(a), -40, 150 * std::cos(a));
-        idx.insert(idx.end(), {0, 1 + static_cast<std::uint32_t>(i),
-                               1 + static_cast<std::uint32_t>((i + 1) % kSides)});
-    }
-    o.AddComponent<MeshCollider>(std::move(v), std::move(idx));
-}
-
 // The same island stepped: a shore from 40 m under the water to 2 m above it 100 m out, and
 // a hill from there to the top. The hill is all above the water: only which columns it covers
 // counts, not how high it is in each.
@@ -82,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       o.AddComponent<BoxCollider>(Vec3(200, 60, 200));
                   },
                   [](float x, float z) { return std::abs(x) + std::abs(z) < 141; }},
-        ShapeCase{"OpenMeshIsland", Cone, Disc(0, 0, 100)},
+        ShapeCase{"OpenMeshIsland", [](GameObject& o) { Cone(o); }, Disc(0, 0, 100)},
         ShapeCase{"SteppedOpenMeshIsland", SteppedCone, Disc(0, 0, 100)},
         ShapeCase{"Sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(100.f); },
                   Disc(0, 0, 100)},

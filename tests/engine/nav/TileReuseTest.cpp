@@ -132,17 +132,8 @@ TEST_F(NavTest, ALayoutBuiltBeforeIsTakenBackAfterAnother) {
 // A hill of many facets is shared out by tile, and the shares are kept for the next build: one
 // moved in between must be shared out where it now lies.
 TEST_F(NavTest, AHillMovedBetweenBuildsIsSharedOutWhereItNowLies) {
-    std::vector<Vec3> v{{0, 60, 0}};
-    std::vector<std::uint32_t> idx;
-    constexpr int kSides = 300;
-    for (int i = 0; i < kSides; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / kSides;
-        v.emplace_back(180 * std::sin(a), -40, 180 * std::cos(a));
-        idx.insert(idx.end(), {0, 1 + static_cast<std::uint32_t>(i),
-                               1 + static_cast<std::uint32_t>((i + 1) % kSides)});
-    }
     GameObject& hill = Object("hill", {-300, 0, 300});
-    hill.AddComponent<MeshCollider>(std::move(v), std::move(idx));
+    Cone(hill, 300, 180, 60);
     auto whole = [](NavMeshSurface& s) {
         EXPECT_TRUE(s.BuildNavMesh());
         s.BuildAllTiles();
