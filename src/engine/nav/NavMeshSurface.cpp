@@ -406,7 +406,8 @@ void NavMeshSurface::BuildWaiting(std::vector<int> tiles) {
     for (const std::string& e : log.errors)
         Log::Error("Navigation mesh: " + e + " (the tile holds no water)");
     nav_detail::BuildLog joined;
-    // The whole mesh is put together afresh: the same bytes as one built at once.
+    // While tiles still wait, the new ones join the mesh as it stands; the whole mesh is put
+    // together afresh, the same bytes as one built at once.
     if (mesh_->waitingCount > 0 && mesh_->nav) {
         Join(*mesh_, tiles, joined);
     } else if (!Assemble(*mesh_, Params(mesh_->config), joined)) {

@@ -54,7 +54,9 @@ private:
     std::uint64_t b_ = 0x243F6A8885A308D3ull;
 };
 
-TileKey Of(const Config& c) {
+}  // namespace
+
+TileKey KeyOf(const Config& c) {
     Digest d;
     d.Add(c.cs);
     d.Add(c.ch);
@@ -77,7 +79,7 @@ TileKey Of(const Config& c) {
     return d.key();
 }
 
-TileKey ShapeKey(const Solid& s) {
+TileKey KeyOf(const Solid& s) {
     Digest d;
     d.AddAll(s.verts);
     d.AddAll(s.tris);
@@ -87,6 +89,8 @@ TileKey ShapeKey(const Solid& s) {
     d.AddAll(s.upright);
     return d.key();
 }
+
+namespace {
 
 TileKey Of(const KeepOut& k) {
     Digest d;
@@ -106,12 +110,6 @@ TileKey Of(const AreaVolume& v) {
 
 }  // namespace
 
-TileKey KeyOf(const Solid& s) {
-    return ShapeKey(s);
-}
-TileKey KeyOf(const Config& c) {
-    return Of(c);
-}
 TileKey KeyOf(std::span<const float> values) {
     Digest d;
     for (float v : values)
@@ -130,12 +128,12 @@ std::vector<TileKey> TileKeys(const Config& c, const SceneInput& in) {
     // Each input digested once; a tile's key joins the digests of the inputs it reads.
     std::vector<TileKey> solids, keepOuts, volumes;
     for (const Solid& s : in.solids)
-        solids.push_back(s.key == TileKey{} ? ShapeKey(s) : s.key);
+        solids.push_back(s.key == TileKey{} ? KeyOf(s) : s.key);
     for (const KeepOut& k : in.keepOuts)
         keepOuts.push_back(Of(k));
     for (const AreaVolume& v : in.volumes)
         volumes.push_back(Of(v));
-    const TileKey settings = Of(c);
+    const TileKey settings = KeyOf(c);
 
     std::vector<TileKey> keys;
     keys.reserve(static_cast<std::size_t>(c.tilesX * c.tilesZ));
@@ -216,31 +214,21 @@ void TileCache::Keep(const TileKey& key, const TileData& built) {
 }
 
 const TileShares* TileCache::FindShares(const TileKey& mesh) {
-    auto it = shares_.find(mesh);
-    if (it == shares_.end()) return nullptr;
-    it->second.lastBuild = build_;
-    return &it->second.shares;
+    return shares_.Find(mesh, build_);
 }
-
 void TileCache::KeepShares(const TileKey& mesh, const TileShares& shares) {
-    shares_[mesh] = Shares{shares, build_};
+    shares_.Keep(mesh, shares, build_);
 }
-
 const Solid* TileCache::FindSolid(const TileKey& recipe) {
-    auto it = rounds_.find(recipe);
-    if (it == rounds_.end()) return nullptr;
-    it->second.lastBuild = build_;
-    return &it->second.solid;
+    return rounds_.Find(recipe, build_);
 }
-
 void TileCache::KeepSolid(const TileKey& recipe, const Solid& solid) {
-    rounds_[recipe] = Round{solid, build_};
+    rounds_.Keep(recipe, solid, build_);
 }
 
 void TileCache::EndBuild() {
-    auto stale = [&](const auto& kv) { return kv.second.lastBuild + kKeepSharesBuilds <= build_; };
-    std::erase_if(shares_, stale);
-    std::erase_if(rounds_, stale);
+    shares_.Sweep(build_);
+    rounds_.Sweep(build_);
     const std::uint64_t oldest = build_ >= kKeepBuilds ? build_ - kKeepBuilds + 1 : 0;
     std::erase_if(entries_, [&](const auto& kv) {
         const bool stale = kv.second.lastBuild < oldest;

@@ -61,17 +61,34 @@ private:
         std::uint64_t lastBuild = 0;
     };
     std::unordered_map<TileKey, Entry, Hash> entries_;
-    struct Shares {
-        TileShares shares;
-        std::uint64_t lastBuild = 0;
+    // What the last few builds worked out for a shape, by key.
+    template <class T>
+    class Recent {
+    public:
+        static constexpr std::uint64_t kBuilds = 4;
+        const T* Find(const TileKey& key, std::uint64_t build) {
+            auto it = kept_.find(key);
+            if (it == kept_.end()) return nullptr;
+            it->second.lastBuild = build;
+            return &it->second.value;
+        }
+        void Keep(const TileKey& key, const T& value, std::uint64_t build) {
+            kept_[key] = {value, build};
+        }
+        void Sweep(std::uint64_t build) {
+            std::erase_if(kept_,
+                          [&](const auto& kv) { return kv.second.lastBuild + kBuilds <= build; });
+        }
+
+    private:
+        struct Kept {
+            T value;
+            std::uint64_t lastBuild = 0;
+        };
+        std::unordered_map<TileKey, Kept, Hash> kept_;
     };
-    static constexpr std::uint64_t kKeepSharesBuilds = 4;
-    std::unordered_map<TileKey, Shares, Hash> shares_;
-    struct Round {
-        Solid solid;
-        std::uint64_t lastBuild = 0;
-    };
-    std::unordered_map<TileKey, Round, Hash> rounds_;
+    Recent<TileShares> shares_;
+    Recent<Solid> rounds_;
     std::uint64_t build_ = 1;
     std::size_t bytes_ = 0;
 };
